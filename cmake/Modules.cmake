@@ -1,0 +1,50 @@
+# Helpers shared by every module folder.
+
+set(RS_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+# rs_library(<name> [DEPS <targets>...])
+# A static library of every .cpp in the calling folder; the folder's parent tree root
+# (engine/ or game/) is on the include path so headers are included as "core/scene.h".
+function(rs_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB _headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(_sources)
+    add_library(${name} STATIC ${_sources} ${_headers})
+    target_compile_options(${name} PRIVATE ${RS_WARNINGS})
+    set(_scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(_scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${_scope} "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
+  target_compile_features(${name} ${_scope} cxx_std_20)
+  if(ARG_DEPS)
+    target_link_libraries(${name} ${_scope} ${ARG_DEPS})
+  endif()
+endfunction()
+
+# rs_test(<name> [DEPS <targets>...])
+# One GoogleTest executable of every .cpp in the calling folder, registered with ctest.
+function(rs_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${_sources})
+  target_compile_options(${name} PRIVATE ${RS_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${name} PRIVATE RS_CONTENT_DIR="${RS_CONTENT_DIR}"
+                             RS_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+                       LABELS "${ARG_LABELS}")
+endfunction()
+
+# rs_bench(<name> [DEPS <targets>...]): one Google Benchmark executable per folder.
+function(rs_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${_sources})
+  target_compile_options(${name} PRIVATE ${RS_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE RS_CONTENT_DIR="${RS_CONTENT_DIR}")
+endfunction()

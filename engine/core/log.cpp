@@ -1,0 +1,100 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+struct LogState {
+  std::mutex mutex;
+  std::FILE* file = nullptr;
+  bool console = true;
+  int nextSink = 1;
+  std::vector<std::pair<int, Log::Sink>> sinks;
+};
+LogState& State() {
+  static LogState state;
+  return state;
+}
+const char* Prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "[info] ";
+    case LogLevel::Warning: return "[warning] ";
+    case LogLevel::Error: return "[error] ";
+  }
+  return "";
+}
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  auto& s = State();
+  std::vector<std::pair<int, Sink>> sinks;
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.console) {
+      std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    }
+    if (s.file) {
+      std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+      std::fflush(s.file);
+    }
+    sinks = s.sinks;
+  }
+  for (auto& [id, sink] : sinks) sink(level, text);
+}
+
+bool Log::SetFileFolder(const std::string& dir) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = std::fopen((dir + "/ropeswarm.log").c_str(), "a");
+  return s.file != nullptr;
+}
+
+void Log::CloseFile() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+}
+
+void Log::SetConsoleEnabled(bool enabled) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.console = enabled;
+}
+
+int Log::AddSink(Sink sink) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  int id = s.nextSink++;
+  s.sinks.emplace_back(id, std::move(sink));
+  return id;
+}
+
+void Log::RemoveSink(int id) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+LogCapture::LogCapture()
+    : id_(Log::AddSink([this](LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+      })) {}
+
+LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+
+bool LogCapture::Contains(std::string_view fragment) const {
+  for (const auto& line : lines_) {
+    if (line.text.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace engine
