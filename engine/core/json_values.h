@@ -1,0 +1,102 @@
+#pragma once
+// Reading and writing plain field values as JSON, for templates and tools.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/math.h"
+
+namespace engine::json_values {
+
+template <class V>
+std::string KindOf() {
+  if constexpr (std::is_same_v<V, bool>) return "bool";
+  else if constexpr (std::is_enum_v<V>) return "enum";
+  else if constexpr (std::is_integral_v<V>) return "int";
+  else if constexpr (std::is_floating_point_v<V>) return "float";
+  else if constexpr (std::is_same_v<V, std::string>) return "text";
+  else if constexpr (std::is_same_v<V, Vec2>) return "vec2";
+  else if constexpr (std::is_same_v<V, Vec3>) return "vec3";
+  else if constexpr (std::is_same_v<V, Vec4>) return "vec4";
+  else if constexpr (std::is_same_v<V, Quat>) return "quat";
+  else return "list";
+}
+
+template <int N>
+bool ReadFloats(const nlohmann::json& j, float* out, std::string& error) {
+  if (!j.is_array() || j.size() != N) {
+    error = "expected an array of " + std::to_string(N) + " numbers, got " + j.dump();
+    return false;
+  }
+  for (int i = 0; i < N; ++i) {
+    if (!j[static_cast<std::size_t>(i)].is_number()) {
+      error = "expected numbers, got " + j.dump();
+      return false;
+    }
+    out[i] = j[static_cast<std::size_t>(i)].get<float>();
+  }
+  return true;
+}
+
+template <class V>
+bool Read(const nlohmann::json& j, V& out, std::string& error) {
+  if constexpr (std::is_same_v<V, bool>) {
+    if (!j.is_boolean()) return error = "expected true or false, got " + j.dump(), false;
+    out = j.get<bool>();
+  } else if constexpr (std::is_enum_v<V>) {
+    if (!j.is_number_integer()) return error = "expected an enumeration number, got " + j.dump(), false;
+    out = static_cast<V>(j.get<long long>());
+  } else if constexpr (std::is_integral_v<V>) {
+    if (!j.is_number_integer()) return error = "expected an integer, got " + j.dump(), false;
+    out = static_cast<V>(j.get<long long>());
+  } else if constexpr (std::is_floating_point_v<V>) {
+    if (!j.is_number()) return error = "expected a number, got " + j.dump(), false;
+    out = j.get<V>();
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    if (!j.is_string()) return error = "expected a text, got " + j.dump(), false;
+    out = j.get<std::string>();
+  } else if constexpr (std::is_same_v<V, Vec2>) {
+    return ReadFloats<2>(j, &out.x, error);
+  } else if constexpr (std::is_same_v<V, Vec3>) {
+    return ReadFloats<3>(j, &out.x, error);
+  } else if constexpr (std::is_same_v<V, Vec4>) {
+    return ReadFloats<4>(j, &out.x, error);
+  } else if constexpr (std::is_same_v<V, Quat>) {
+    // Written as Euler angles in degrees.
+    Vec3 e;
+    if (!ReadFloats<3>(j, &e.x, error)) return false;
+    out = FromEuler(e);
+  } else {
+    if (!j.is_array()) return error = "expected a list, got " + j.dump(), false;
+    V list;
+    for (const auto& item : j) {
+      typename V::value_type v{};
+      if (!Read(item, v, error)) return false;
+      list.push_back(std::move(v));
+    }
+    out = std::move(list);
+  }
+  return true;
+}
+
+template <class V>
+nlohmann::json Write(const V& v) {
+  if constexpr (std::is_enum_v<V>) return static_cast<long long>(v);
+  else if constexpr (std::is_same_v<V, Vec2>) return nlohmann::json::array({v.x, v.y});
+  else if constexpr (std::is_same_v<V, Vec3>) return nlohmann::json::array({v.x, v.y, v.z});
+  else if constexpr (std::is_same_v<V, Vec4>) return nlohmann::json::array({v.x, v.y, v.z, v.w});
+  else if constexpr (std::is_same_v<V, Quat>) {
+    const Vec3 e = ToEuler(v);
+    return nlohmann::json::array({e.x, e.y, e.z});
+  } else if constexpr (std::is_arithmetic_v<V> || std::is_same_v<V, std::string>) {
+    return v;
+  } else {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& item : v) out.push_back(Write(item));
+    return out;
+  }
+}
+
+}  // namespace engine::json_values
