@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "core_fixture.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/math/math.h"
+
+using engine::Vec3;
+
+namespace {
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST_F(CoreTest, WorldPoseComposesThroughParents) {
+  auto* p = scene().CreateObject("p");
+  auto* c = scene().CreateObject("c", &p->transform());
+  p->transform().setPosition({10, 0, 0});
+  p->transform().setEulerAngles({0, 90, 0});  // forward (z) turns to +x
+  p->transform().setLocalScale({2, 2, 2});
+  c->transform().setLocalPosition({0, 0, 1});
+  ExpectNear(c->transform().position(), {12, 0, 0});
+  ExpectNear(c->transform().forward(), {1, 0, 0});
+  // Moving the parent moves the cached child.
+  p->transform().setPosition({0, 5, 0});
+  ExpectNear(c->transform().position(), {2, 5, 0});
+  ExpectNear(c->transform().InverseTransformPoint(c->transform().position()), {0, 0, 0});
+}
+
+TEST_F(CoreTest, SetParentKeepsWorldPoseOrLocalValues) {
+  auto* p = scene().CreateObject("p");
+  auto* c = scene().CreateObject("c");
+  p->transform().setPosition({1, 2, 3});
+  p->transform().setEulerAngles({0, 0, 90});
+  c->transform().setPosition({5, 0, 0});
+  c->transform().SetParent(&p->transform(), true);
+  ExpectNear(c->transform().position(), {5, 0, 0});
+  auto* d = scene().CreateObject("d");
+  d->transform().setLocalPosition({5, 0, 0});
+  d->transform().SetParent(&p->transform(), false);
+  ExpectNear(d->transform().localPosition(), {5, 0, 0});
+  ExpectNear(d->transform().position(), {1, 7, 3});
+  // Parenting under a descendant would make a cycle: refused.
+  p->transform().SetParent(&c->transform());
+  EXPECT_EQ(p->transform().parent(), nullptr);
+}
+
+TEST(MathTest, EulerRoundTripsAndAxisConventions) {
+  struct Case {
+    Vec3 euler;
+  } cases[] = {{{0, 0, 0}}, {{30, 45, 60}}, {{10, 200, 350}}, {{80, 10, 20}}, {{300, 5, 0}}};
+  for (const auto& c : cases) {
+    const engine::Quat q = engine::FromEuler(c.euler);
+    const engine::Quat back = engine::FromEuler(engine::ToEuler(q));
+    EXPECT_LT(engine::Angle(q, back), 0.01f) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+  }
+  // Yaw 90 turns forward to +x; pitch 90 turns forward to -y (nose down).
+  ExpectNear(engine::FromEuler({0, 90, 0}) * engine::axis::kForward, {1, 0, 0});
+  ExpectNear(engine::FromEuler({90, 0, 0}) * engine::axis::kForward, {0, -1, 0});
+  ExpectNear(engine::LookRotation({0, 0, -1}) * engine::axis::kForward, {0, 0, -1});
+  ExpectNear(engine::LookRotation({1, 1, 0}) * engine::axis::kUp, glm::normalize(Vec3(-1, 1, 0)));
+}
+
+TEST(MathTest, ScalarHelpers) {
+  EXPECT_FLOAT_EQ(engine::InverseLerp(-9, 9, 0), 0.5f);
+  EXPECT_FLOAT_EQ(engine::InverseLerp(-9, 9, 20), 1.0f);
+  EXPECT_FLOAT_EQ(engine::InverseLerp(3, 3, 5), 0.0f);
+  EXPECT_FLOAT_EQ(engine::Clamp(7, -6, 6), 6.0f);
+  EXPECT_FLOAT_EQ(engine::DeltaAngle(350, 10), 20.0f);
+  for (float x = 0; x < 5; x += 0.37f) {
+    const float n = engine::PerlinNoise(x, x * 0.5f);
+    EXPECT_GE(n, 0.0f);
+    EXPECT_LE(n, 1.0f);
+  }
+  EXPECT_NE(engine::PerlinNoise(0.3f, 0.7f), engine::PerlinNoise(1.3f, 0.7f));
+}
