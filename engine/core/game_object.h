@@ -139,6 +139,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
+  std::size_t sceneIndex_ = 0;  // slot in the scene's object list, for O(1) removal
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -28,6 +28,7 @@ std::vector<Transform*>& Scene::RootList(const GameObject& object) {
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* g = owned.get();
+  g->sceneIndex_ = objects_.size();
   objects_.push_back(std::move(owned));
   if (parent) {
     g->transform_.parent_ = parent;
@@ -67,17 +68,21 @@ void Scene::Graveyard(GameObject* object) {
   };
   collect(object);
   for (GameObject* g : subtree) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [g](const auto& p) { return p.get() == g; });
-    if (it != objects_.end()) {
-      dead_.push_back(std::move(*it));
-      *it = std::move(objects_.back());
-      objects_.pop_back();
+    const std::size_t i = g->sceneIndex_;
+    if (i >= objects_.size() || objects_[i].get() != g) continue;
+    dead_.push_back(std::move(objects_[i]));
+    if (i + 1 != objects_.size()) {
+      objects_[i] = std::move(objects_.back());
+      objects_[i]->sceneIndex_ = i;
     }
+    objects_.pop_back();
   }
 }
 
 void Scene::Unload() {
-  const auto roots = roots_;
+  // Detach the whole root list first: removing roots one by one would be quadratic.
+  const auto roots = std::move(roots_);
+  roots_.clear();
   for (Transform* t : roots) GameObject::Destroy(&t->gameObject());
 }
 
