@@ -55,18 +55,19 @@ void FlockPass::Snapshot(const std::vector<engine::Transform*>& clones) {
   positionSum_ = sum;
 }
 
-void FlockPass::SteerOne(std::size_t i, const FlockSettings& s, engine::Vec3& velocity, engine::Vec3& outPosition,
+void FlockPass::SteerOne(std::size_t member, const FlockSettings& s, engine::Vec3& velocity, engine::Vec3& outPosition,
                          engine::Quat& outRotation, std::vector<std::uint32_t>& scratch) const {
   using crowd_math::Limit;
   using crowd_math::UnitOrZero;
   using engine::Vec3;
+  const std::size_t i = grid_.MemberAt(member);
   const Vec3 p = positions_[i];
   Vec3 v = velocity;
   const float z = engine::PerlinNoise(static_cast<float>(i) * 0.01f + s.deltaTime, static_cast<float>(i));
   const float top = s.speed * (z + 0.5f);
 
   Vec3 sep(0.0f);
-  grid_.ForEachNeighbor(i, p, scratch, [&](std::uint32_t j) { sep = sep + UnitOrZero(p - positions_[j]); });
+  grid_.ForEachNeighborOfMember(member, scratch, [&](std::uint32_t j) { sep = sep + UnitOrZero(p - positions_[j]); });
   sep = UnitOrZero(sep);
   const Vec3 fsep = Limit(sep * top - v, 32.0f);
   const Vec3 fseek = Limit(UnitOrZero(s.controllerPosition - p) * top - v, 32.0f);
@@ -95,8 +96,9 @@ void FlockPass::Steer(const FlockSettings& settings, std::vector<engine::Vec3>& 
   grid_.Build(positions_.data(), n, settings.neighborDist);
   engine::Jobs::ParallelForRange(n, kGrain, [&](std::size_t b, std::size_t e) {
     auto& scratch = Scratch();
-    for (std::size_t i = b; i < e; ++i) {
-      SteerOne(i, settings, velocities[i], newPositions_[i], newRotations_[i], scratch);
+    for (std::size_t k = b; k < e; ++k) {
+      const std::size_t i = grid_.MemberAt(k);
+      SteerOne(k, settings, velocities[i], newPositions_[i], newRotations_[i], scratch);
       if (i < clones.size()) WritePose(*clones[i], newPositions_[i], newRotations_[i]);
     }
   });

@@ -39,8 +39,9 @@ class FlockPass {
   const std::vector<engine::Vec3>& newPositions() const { return newPositions_; }
   const std::vector<engine::Quat>& newRotations() const { return newRotations_; }
 
-  // One clone's steering from the snapshot; updates velocity. Exposed for tests and tools.
-  void SteerOne(std::size_t i, const FlockSettings& s, engine::Vec3& velocity, engine::Vec3& outPosition,
+  // Steering of the clone at grid position `member` (the grid of the last Steer); updates
+  // its velocity.
+  void SteerOne(std::size_t member, const FlockSettings& s, engine::Vec3& velocity, engine::Vec3& outPosition,
                 engine::Quat& outRotation, std::vector<std::uint32_t>& scratch) const;
 
  private:

@@ -1,40 +1,38 @@
 #pragma once
 // Template members of NeighborGrid (included from neighbor_grid.h).
-#include <algorithm>
-
-#include "game/session/crowd/steering_math.h"
-
-inline std::int32_t NeighborGrid::CellOf(float v) const {
-  float c = std::floor(v * inverseCell_);
-  if (!(c == c)) c = 0.0f;  // NaN: any cell will do, the distance test rejects it
-  return static_cast<std::int32_t>(std::clamp(c, -1.0e9f, 1.0e9f));
-}
-
-inline std::uint32_t NeighborGrid::FindCell(std::int32_t cx, std::int32_t cz) const {
-  std::uint32_t slot = (static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u) & mask_;
-  while (cellHead_[slot] != kEmpty) {
-    if (cellX_[slot] == cx && cellZ_[slot] == cz) return cellHead_[slot];
-    slot = (slot + 1) & mask_;
-  }
-  return kEmpty;
-}
+#include <cmath>
 
 template <class Fn>
-void NeighborGrid::ForEachNeighbor(std::size_t self, engine::Vec3 p, std::vector<std::uint32_t>& scratch,
-                                   Fn&& fn) const {
-  if (cellHead_.empty()) return;
+void NeighborGrid::ForEachNeighborOfMember(std::size_t k, std::vector<std::uint32_t>& scratch, Fn&& fn) const {
   scratch.clear();
-  const std::int32_t cx = CellOf(p.x), cz = CellOf(p.z);
-  for (std::int32_t dz = -1; dz <= 1; ++dz) {
-    for (std::int32_t dx = -1; dx <= 1; ++dx) {
-      for (std::uint32_t j = FindCell(cx + dx, cz + dz); j != kEmpty; j = next_[j]) {
-        if (j == self) continue;
-        const engine::Vec3 d = positions_[j] - p;
-        if (crowd_math::Length(d) <= radius_) scratch.push_back(j);
-      }
+  const std::uint32_t self = sortedIndex_[k];
+  const engine::Vec3 p = sortedPosition_[k];
+  const std::uint32_t* around = &cellNeighbors_[static_cast<std::size_t>(sortedCell_[k]) * 9];
+  for (int n = 0; n < 9; ++n) {
+    const std::uint32_t c = around[n];
+    if (c == kNone) continue;
+    const std::uint32_t end = cellStart_[c] + cellCount_[c];
+    for (std::uint32_t m = cellStart_[c]; m < end; ++m) {
+      const std::uint32_t j = sortedIndex_[m];
+      if (j == self) continue;
+      const engine::Vec3 d = sortedPosition_[m] - p;
+      const float sq = d.x * d.x + d.y * d.y + d.z * d.z;
+      // The squared test settles all but a thin shell; there the exact length test decides,
+      // so membership is what |d| <= radius gives.
+      if (sq > radiusSqHigh_) continue;
+      if (sq >= radiusSqLow_ && !(std::sqrt(sq) <= radius_)) continue;
+      scratch.push_back(j);
     }
   }
-  // Each cell lists ascending indices, but the nine cells interleave.
-  std::sort(scratch.begin(), scratch.end());
+  // Runs are ascending but the nine cells interleave: a short insertion sort.
+  for (std::size_t a = 1; a < scratch.size(); ++a) {
+    const std::uint32_t v = scratch[a];
+    std::size_t b = a;
+    while (b > 0 && scratch[b - 1] > v) {
+      scratch[b] = scratch[b - 1];
+      --b;
+    }
+    scratch[b] = v;
+  }
   for (std::uint32_t j : scratch) fn(j);
 }

@@ -21,7 +21,8 @@ inline Vec3 Limit(Vec3 v, float maxForce) {
 inline Vec3 UnitOrZero(Vec3 v) {
   const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   if (len <= 1e-5f) return Vec3(0.0f);
-  return Vec3(v.x / len, v.y / len, v.z / len);
+  const float inv = 1.0f / len;
+  return Vec3(v.x * inv, v.y * inv, v.z * inv);
 }
 
 inline float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
