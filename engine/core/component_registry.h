@@ -22,6 +22,13 @@ struct FieldContext {
   std::function<Component*(const nlohmann::json&)> resolveComponent;
 };
 
+// Names the targets of reference fields when live objects are copied (engine/resources);
+// each function returns the template value for a target, or null when it has none.
+struct FieldWriteContext {
+  std::function<nlohmann::json(const GameObject*)> objectRef;
+  std::function<nlohmann::json(const Component*)> componentRef;
+};
+
 // An editor-set field of a registered component type.
 struct FieldInfo {
   std::string name;
@@ -30,6 +37,8 @@ struct FieldInfo {
   std::function<bool(Component&, const nlohmann::json&, const FieldContext&, std::string& error)> set;
   // Writes the current value (references are written as null).
   std::function<nlohmann::json(const Component&)> get;
+  // Reference fields only: writes the current targets through the context.
+  std::function<nlohmann::json(const Component&, const FieldWriteContext&)> getRef = {};
 };
 
 struct ComponentTypeInfo {
@@ -92,6 +101,9 @@ class ComponentRegistry::Builder {
       return ReadRef(j, ctx, static_cast<T&>(c).*member, error);
     };
     f.get = [](const Component&) { return nlohmann::json(); };
+    f.getRef = [member](const Component& c, const FieldWriteContext& ctx) {
+      return WriteRef(static_cast<const T&>(c).*member, ctx);
+    };
     info_->fields.push_back(std::move(f));
     return *this;
   }
@@ -117,6 +129,11 @@ class ComponentRegistry::Builder {
       return true;
     };
     f.get = [](const Component&) { return nlohmann::json::array(); };
+    f.getRef = [member](const Component& c, const FieldWriteContext& ctx) {
+      nlohmann::json out = nlohmann::json::array();
+      for (const P* p : static_cast<const T&>(c).*member) out.push_back(WriteRef(p, ctx));
+      return out;
+    };
     info_->fields.push_back(std::move(f));
     return *this;
   }
@@ -128,6 +145,15 @@ class ComponentRegistry::Builder {
   }
 
  private:
+  template <class P>
+  static nlohmann::json WriteRef(const P* p, const FieldWriteContext& ctx) {
+    if (!p) return nlohmann::json();
+    if constexpr (std::is_same_v<P, GameObject>) {
+      return ctx.objectRef ? ctx.objectRef(p) : nlohmann::json();
+    } else {
+      return ctx.componentRef ? ctx.componentRef(p) : nlohmann::json();
+    }
+  }
   template <class P>
   static bool ReadRef(const nlohmann::json& j, const FieldContext& ctx, P*& out, std::string& error) {
     if (j.is_null()) {

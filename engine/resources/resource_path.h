@@ -1,0 +1,27 @@
+#pragma once
+// Resource paths ("Prefabs/PlayerNew", "LevelData/leveldata1") name files under
+// <content>/Resources. They come from content and tools, so they are checked before they
+// touch the file system: a resource path can never reach a file outside that folder.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Checks the shape of a resource path: relative, '/'-separated, non-empty segments, no "."
+// or ".." segment, no backslash, control character or ':'. False with `error` set otherwise.
+bool IsValidResourcePath(std::string_view path, std::string* error = nullptr);
+
+// The folder resource paths are relative to: Application::contentPath() + "/Resources".
+std::filesystem::path ResourcesRoot();
+
+// Maps a resource path to an existing regular file under ResourcesRoot(), trying the
+// extensions in order ("" tries the path as written). Symbolic links that lead outside
+// the folder are refused too. Logs nothing: callers log one message with `error`.
+std::optional<std::filesystem::path> ResolveResourceFile(std::string_view path,
+                                                         const std::vector<std::string>& extensions,
+                                                         std::string* error = nullptr);
+
+}  // namespace engine
