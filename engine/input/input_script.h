@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+// One scripted input event, applied on the frame whose Time::frameCount() equals `frame`.
+// Pointer positions are screen pixels, origin bottom-left, y up (what finger events report).
+struct InputScriptEntry {
+  enum class Type { Down, Move, Up, Key, Pause, Resume, Button };
+  std::int64_t frame = 0;
+  Type type = Type::Down;
+  Vec2 position{0.0f};  // Down / Move / Up
+  std::string key;      // Key: a key name, pressed on `frame` and released on the next frame
+  std::string name;     // Button: the UI object to tap
+};
+
+struct InputScript {
+  std::vector<InputScriptEntry> entries;
+  std::string error;  // one line naming the faulty entry; empty when the script is valid
+  bool ok() const { return error.empty(); }
+};
+
+// A JSON array of {"frame":N,"type":"down"|"move"|"up","x":px,"y":px},
+// {"frame":N,"type":"key","key":"space"}, {"frame":N,"type":"pause"|"resume"} and
+// {"frame":N,"type":"button","name":"..."}, in frame order. Validation is strict: unknown
+// fields, a move or up without a finger down, or a second down are errors.
+InputScript ParseInputScript(std::string_view jsonText);
+InputScript ReadInputScript(const std::string& path);
+
+}  // namespace engine
