@@ -15,17 +15,28 @@ using engine::Vec3;
 
 namespace {
 
-// A settled crowd: clones about one unit apart in a disc behind the leader.
+// A settled crowd: clones about 1.4 units apart (separation keeps them near the 1.5
+// neighbour radius) in a disc behind the leader.
 struct CrowdFixture {
   std::vector<engine::Transform*> transforms;
   std::vector<Vec3> velocities;
   literal::Crowd literal;
+  std::vector<Vec3> start;
   FlockSettings settings;
+
+  // Puts every clone back where it started, so each timed frame sees the same crowd.
+  void Restore() {
+    for (std::size_t i = 0; i < transforms.size(); ++i) {
+      transforms[i]->setPosition(start[i]);
+      velocities[i] = Vec3(0, 0, 12);
+    }
+    literal.positions = start;
+  }
 
   explicit CrowdFixture(int n) {
     engine::Runtime::Get().Reset();
     engine::Random rng(3);
-    const float radius = std::sqrt(static_cast<float>(n)) * 0.6f;
+    const float radius = std::sqrt(static_cast<float>(n)) * 0.8f;
     auto& scene = engine::Runtime::Get().scene();
     for (int i = 0; i < n; ++i) {
       const float a = rng.Range(0.0f, 6.2831853f), r = radius * std::sqrt(rng.Value());
@@ -34,6 +45,7 @@ struct CrowdFixture {
       g->transform().setPosition(p);
       transforms.push_back(&g->transform());
       velocities.push_back(Vec3(0, 0, 12));
+      start.push_back(p);
       literal.positions.push_back(p);
       literal.rotations.push_back(engine::Identity());
       literal.velocities.push_back(Vec3(0, 0, 12));
@@ -49,6 +61,9 @@ void BM_FlockPass(benchmark::State& state) {
   CrowdFixture f(static_cast<int>(state.range(0)));
   FlockPass pass;
   for (auto _ : state) {
+    state.PauseTiming();
+    f.Restore();
+    state.ResumeTiming();
     pass.Snapshot(f.transforms);
     pass.Steer(f.settings, f.velocities, f.transforms);
     benchmark::DoNotOptimize(pass.newPositions().data());
@@ -64,6 +79,9 @@ void BM_LiteralFullScan(benchmark::State& state) {
   const literal::Leader leader{f.settings.deltaTime, f.settings.controllerPosition, f.settings.controllerRotation,
                                f.settings.displacement, 1.5f, 12.0f, f.settings.groundY, true, false};
   for (auto _ : state) {
+    state.PauseTiming();
+    f.Restore();
+    state.ResumeTiming();
     literal::Step(f.literal, leader);
     benchmark::DoNotOptimize(f.literal.positions.data());
   }
