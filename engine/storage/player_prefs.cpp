@@ -1,0 +1,139 @@
+#include "engine/storage/player_prefs.h"
+
+#include <limits>
+#include <memory>
+#include <mutex>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/storage/key_value_store.h"
+
+namespace engine {
+namespace {
+struct State {
+  std::mutex mutex;
+  std::unique_ptr<KeyValueStore> store;
+};
+State& S() {
+  static State state;
+  return state;
+}
+
+std::unique_ptr<KeyValueStore> OpenOrFallBack(const std::string& path) {
+  KeyValueStore::OpenResult result;
+  std::string note;
+  auto store = KeyValueStore::Open(path, result, note);
+  if (result == KeyValueStore::OpenResult::kRecovered) Log::Error("PlayerPrefs: " + note);
+  if (store) return store;
+  Log::Error("PlayerPrefs: cannot open the store " + path + ": " + note +
+             "; values are kept in memory for this run");
+  return KeyValueStore::OpenInMemory();
+}
+
+// The open store, opening the default one on first use. Called with the mutex held.
+KeyValueStore* Store() {
+  auto& s = S();
+  if (!s.store) {
+    s.store = OpenOrFallBack(Application::persistentDataPath() + "/" + PlayerPrefs::kFileName);
+  }
+  return s.store.get();
+}
+
+template <class F>
+auto Locked(F&& fn) {
+  std::lock_guard lock(S().mutex);
+  return fn(Store());
+}
+
+bool Write(std::string_view key, const KeyValueStore::Value& value) {
+  return Locked([&](KeyValueStore* store) {
+    if (store && store->Set(key, value)) return true;
+    Log::Error("PlayerPrefs: cannot write \"" + std::string(key) +
+               "\": " + (store ? store->lastError() : std::string("no store")));
+    return false;
+  });
+}
+
+std::optional<KeyValueStore::Value> Read(std::string_view key) {
+  return Locked([&](KeyValueStore* store) {
+    return store ? store->Get(key) : std::optional<KeyValueStore::Value>();
+  });
+}
+}  // namespace
+
+bool PlayerPrefs::SetInt(std::string_view key, int value) {
+  return Write(key, static_cast<std::int64_t>(value));
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  const auto value = Read(key);
+  const auto* i = value ? std::get_if<std::int64_t>(&*value) : nullptr;
+  // A number written by anything other than SetInt may not fit.
+  if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max()) {
+    return defaultValue;
+  }
+  return static_cast<int>(*i);
+}
+
+bool PlayerPrefs::SetFloat(std::string_view key, float value) {
+  return Write(key, static_cast<double>(value));
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  const auto value = Read(key);
+  const auto* f = value ? std::get_if<double>(&*value) : nullptr;
+  return f ? static_cast<float>(*f) : defaultValue;
+}
+
+bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  return Write(key, std::string(value));
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  auto value = Read(key);
+  auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  return text ? std::move(*text) : std::string(defaultValue);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+  return Locked([&](KeyValueStore* store) { return store && store->Has(key); });
+}
+
+bool PlayerPrefs::DeleteKey(std::string_view key) {
+  return Locked([&](KeyValueStore* store) {
+    if (store && store->Delete(key)) return true;
+    Log::Error("PlayerPrefs: cannot delete \"" + std::string(key) + "\"");
+    return false;
+  });
+}
+
+bool PlayerPrefs::DeleteAll() {
+  return Locked([&](KeyValueStore* store) {
+    if (store && store->DeleteAll()) return true;
+    Log::Error("PlayerPrefs: cannot delete the stored values");
+    return false;
+  });
+}
+
+bool PlayerPrefs::Save() {
+  return Locked([&](KeyValueStore* store) { return store && store->Flush(); });
+}
+
+bool PlayerPrefs::Open(const std::string& path) {
+  std::lock_guard lock(S().mutex);
+  S().store.reset();
+  S().store = OpenOrFallBack(path);
+  return S().store && !S().store->inMemory();
+}
+
+void PlayerPrefs::Close() {
+  std::lock_guard lock(S().mutex);
+  S().store.reset();
+}
+
+std::string PlayerPrefs::path() {
+  std::lock_guard lock(S().mutex);
+  return S().store ? S().store->path() : std::string();
+}
+
+}  // namespace engine

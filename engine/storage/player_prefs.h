@@ -1,0 +1,49 @@
+#pragma once
+// The device's persistent key-value store: whole numbers, floats and texts under text keys.
+//
+// Backed by the SQLite database "store.db" in Application::persistentDataPath(), opened on
+// first use (or by Open). Every Set / Delete is one committed transaction: killing the
+// process at any moment keeps either the old or the new value. Save() makes every earlier
+// write durable on disk (a WAL checkpoint with fsync; single writes are not synced one by
+// one, so they cost no disk flush each).
+//
+// A key holds one value of one type: setting it again with another type replaces both, and
+// reading it as a type other than the stored one answers the default. A damaged store file is
+// logged, kept as "store.db.corrupt-<time>" next to it, and replaced by a fresh store. When
+// no store can be opened at all the values live in memory for the run (logged once).
+//
+// Thread-safe, though the game calls it from the main thread only.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PlayerPrefs {
+ public:
+  static constexpr const char* kFileName = "store.db";
+
+  // Setters answer false (and log) when the value could not be written.
+  static bool SetInt(std::string_view key, int value);
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static bool SetFloat(std::string_view key, float value);
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  static bool SetString(std::string_view key, std::string_view value);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+
+  static bool HasKey(std::string_view key);
+  static bool DeleteKey(std::string_view key);
+  static bool DeleteAll();
+  // Flushes every write so far to the device. False when that did not happen (for example
+  // while the store lives in memory only).
+  static bool Save();
+
+  // Switches to the store at `path` (tests, tools). False when it could not be opened and
+  // the values are kept in memory instead.
+  static bool Open(const std::string& path);
+  // Closes the store; the next call opens the default one again.
+  static void Close();
+  // The file in use; empty while the store lives in memory.
+  static std::string path();
+};
+
+}  // namespace engine
