@@ -31,7 +31,10 @@
 // Strict on purpose: an unknown key, component type or field, a value of the wrong kind, an
 // unresolved reference, an unknown layer, a duplicate key, a missing or cyclic nested
 // template all refuse the whole template with one logged error naming the path and the
-// place of the fault; nothing is created.
+// place of the fault; nothing is created. Loading builds the tree once, inactive, in a scene
+// of its own to check every value with the registered setters, so registered component
+// types must be cheap to construct and do their work in Awake / OnEnable, not in their
+// constructors. Refused templates are not cached: a fixed file loads on the next call.
 #include <filesystem>
 #include <memory>
 #include <optional>
