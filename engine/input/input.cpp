@@ -112,7 +112,8 @@ void EnsureInstalled() {
   s.installedOnce = true;
   auto token = std::make_shared<int>(0);
   s.hookToken = token;
-  Runtime::Get().AddHook(Phase::Input, [token] { ProcessFrame(); }, -1000);
+  Runtime::Get().AddHook(
+      Phase::Input, [token] { ProcessFrame(); }, -1000);
 }
 
 Vec2 FromTopLeft(float x, float y) {
@@ -309,7 +310,8 @@ void ProcessFrame() {
     if (!t) continue;
     const Tracked copy = *t;
     Deliver(FingerPhase::Update, copy);
-    if (Tracked* again = FindTracked(source)) again->finger.lastScreenPosition = copy.finger.screenPosition;
+    if (Tracked* again = FindTracked(source))
+      again->finger.lastScreenPosition = copy.finger.screenPosition;
   }
 
   s.fingers.clear();
@@ -359,7 +361,8 @@ bool KeyState(const std::set<std::int32_t>& set, std::string_view name) {
 void Input::AddListener(FingerPhase phase, FingerListener listener) {
   EnsureInstalled();
   auto& list = S().listeners[static_cast<int>(phase)];
-  if (std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(std::move(listener));
+  if (std::find(list.begin(), list.end(), listener) == list.end())
+    list.push_back(std::move(listener));
 }
 
 void Input::RemoveListener(FingerPhase phase, const FingerListener& listener) {
@@ -443,7 +446,8 @@ void Input::HandleSdlEvent(const SDL_Event& event) {
                : event.type == SDL_FINGERMOTION ? Pending::PointerMove
                                                 : Pending::PointerUp;
       p.source = Source{Source::Touch, TouchSourceId(f.touchId, f.fingerId)};
-      p.position = Vec2(f.x * static_cast<float>(s.width), (1.0f - f.y) * static_cast<float>(s.height));
+      p.position =
+          Vec2(f.x * static_cast<float>(s.width), (1.0f - f.y) * static_cast<float>(s.height));
       s.queue.push_back(p);
       return;
     }
@@ -502,8 +506,12 @@ void Input::SetScreenSize(int width, int height) {
   S().width = width;
   S().height = height;
 }
-int Input::screenWidth() { return S().width; }
-int Input::screenHeight() { return S().height; }
+int Input::screenWidth() {
+  return S().width;
+}
+int Input::screenHeight() {
+  return S().height;
+}
 
 void Input::SetScript(std::vector<InputScriptEntry> entries) {
   EnsureInstalled();
@@ -521,7 +529,9 @@ void Input::Inject(const InputScriptEntry& entry) {
   QueueEntry(entry, Source::Injected, S().queue);
 }
 
-void Input::Install() { EnsureInstalled(); }
+void Input::Install() {
+  EnsureInstalled();
+}
 
 void Input::Reset() {
   State& s = S();

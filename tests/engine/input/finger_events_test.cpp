@@ -13,14 +13,15 @@ TEST_F(InputTest, TouchGivesDownThenOneUpdatePerFrameWhileHeldThenUp) {
   journal.Listen();
   // Normalized top-left coordinates become pixels from the bottom-left.
   Input::HandleSdlEvent(TouchEvent(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
-  Step();      // frame 1
-  Step(2);     // frames 2, 3: held still
+  Step();   // frame 1
+  Step(2);  // frames 2, 3: held still
   Input::HandleSdlEvent(TouchEvent(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
-  Step();      // frame 4
+  Step();  // frame 4
   Input::HandleSdlEvent(TouchEvent(SDL_FINGERUP, 7, 0.5f, 0.25f));
-  Step(2);     // frames 5, 6
-  EXPECT_THAT(journal.lines, ElementsAre("1 down 0 100,200", "1 update 0 100,200", "2 update 0 100,200",
-                                         "3 update 0 100,200", "4 update 0 200,400", "5 up 0 200,600"));
+  Step(2);  // frames 5, 6
+  EXPECT_THAT(journal.lines,
+              ElementsAre("1 down 0 100,200", "1 update 0 100,200", "2 update 0 100,200",
+                          "3 update 0 100,200", "4 update 0 200,400", "5 up 0 200,600"));
   // The update after the motion knows where the finger was on the previous update.
   const engine::Finger& moved = journal.fingers[4];
   EXPECT_EQ(moved.lastScreenPosition, engine::Vec2(100, 200));
@@ -50,7 +51,8 @@ TEST_F(InputTest, MouseLeftButtonIsAFingerAndSyntheticEventsCountOnce) {
   Input::HandleSdlEvent(TouchEvent(SDL_FINGERUP, 3, 0.5f, 0.5f));
   Input::HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, 200, 400, SDL_TOUCH_MOUSEID));
   Step();
-  EXPECT_THAT(journal.lines, ElementsAre("1 down 0 200,400", "1 update 0 200,400", "2 up 0 200,400"));
+  EXPECT_THAT(journal.lines,
+              ElementsAre("1 down 0 200,400", "1 update 0 200,400", "2 up 0 200,400"));
   EXPECT_FALSE(Input::GetMouseButtonDown(0));
 
   // A real mouse press with the touch SDL makes up from it: again one press, from the mouse.
@@ -68,8 +70,8 @@ TEST_F(InputTest, MouseLeftButtonIsAFingerAndSyntheticEventsCountOnce) {
   Input::HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, 20, 40));
   Step();
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
-  EXPECT_THAT(journal.lines, ElementsAre("3 down 0 10,770", "3 update 0 10,770", "4 update 0 20,760",
-                                         "5 up 0 20,760"));
+  EXPECT_THAT(journal.lines, ElementsAre("3 down 0 10,770", "3 update 0 10,770",
+                                         "4 update 0 20,760", "5 up 0 20,760"));
   EXPECT_TRUE(journal.fingers[0].isMouse);
   // The mouse is not a raw touch.
   EXPECT_EQ(Input::touchCount(), 0);
@@ -114,8 +116,9 @@ TEST_F(InputTest, MultiTouchOnGivesEachFingerTheLowestFreeIndex) {
   Input::HandleSdlEvent(TouchEvent(SDL_FINGERDOWN, 12, 0.5f, 0.5f));
   Step();
   EXPECT_THAT(journal.lines,
-              ElementsAre("1 down 0 100,400", "1 down 1 300,400", "1 update 0 100,400", "1 update 1 300,400",
-                          "2 up 0 100,400", "2 down 0 200,400", "2 update 0 200,400", "2 update 1 300,400"));
+              ElementsAre("1 down 0 100,400", "1 down 1 300,400", "1 update 0 100,400",
+                          "1 update 1 300,400", "2 up 0 100,400", "2 down 0 200,400",
+                          "2 update 0 200,400", "2 update 1 300,400"));
   ASSERT_EQ(Input::fingers().size(), 2u);
 }
 
@@ -160,7 +163,8 @@ TEST_F(InputTest, InterceptorClaimsPressesItAccepts) {
   Input::HandleSdlEvent(TouchEvent(SDL_FINGERUP, 2, 0.5f, 0.5f));
   Step();
   EXPECT_THAT(ui, ElementsAre("0 0"));
-  EXPECT_THAT(journal.lines, ElementsAre("4 down 0 200,400", "4 update 0 200,400", "5 up 0 200,400"));
+  EXPECT_THAT(journal.lines,
+              ElementsAre("4 down 0 200,400", "4 update 0 200,400", "5 up 0 200,400"));
 }
 
 TEST_F(InputTest, ListenersAreKeptOnceAndRemovedByAFreshCallback) {

@@ -47,14 +47,16 @@ class FingerJournal {
 
  private:
   void Note(const char* what, const engine::Finger& f) {
-    lines.push_back(std::to_string(engine::Time::frameCount()) + " " + what + " " + std::to_string(f.index) +
-                    " " + std::to_string(static_cast<int>(f.screenPosition.x)) + "," +
+    lines.push_back(std::to_string(engine::Time::frameCount()) + " " + what + " " +
+                    std::to_string(f.index) + " " +
+                    std::to_string(static_cast<int>(f.screenPosition.x)) + "," +
                     std::to_string(static_cast<int>(f.screenPosition.y)));
     fingers.push_back(f);
   }
 };
 
-inline SDL_Event TouchEvent(Uint32 type, SDL_FingerID finger, float nx, float ny, SDL_TouchID device = 1) {
+inline SDL_Event TouchEvent(Uint32 type, SDL_FingerID finger, float nx, float ny,
+                            SDL_TouchID device = 1) {
   SDL_Event e{};
   e.type = type;
   e.tfinger.type = type;
@@ -65,7 +67,8 @@ inline SDL_Event TouchEvent(Uint32 type, SDL_FingerID finger, float nx, float ny
   return e;
 }
 
-inline SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+inline SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0,
+                             Uint8 button = SDL_BUTTON_LEFT) {
   SDL_Event e{};
   e.type = type;
   e.button.type = type;

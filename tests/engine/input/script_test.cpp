@@ -27,8 +27,9 @@ TEST_F(InputTest, ScriptedFingerFollowsItsFrames) {
     {"frame": 6, "type": "up", "x": 140, "y": 60}
   ])"));
   Step(7);
-  EXPECT_THAT(journal.lines, ElementsAre("2 down 0 100,50", "2 update 0 100,50", "3 update 0 100,50",
-                                         "4 update 0 130,50", "5 update 0 130,50", "6 up 0 140,60"));
+  EXPECT_THAT(journal.lines,
+              ElementsAre("2 down 0 100,50", "2 update 0 100,50", "3 update 0 100,50",
+                          "4 update 0 130,50", "5 update 0 130,50", "6 up 0 140,60"));
   EXPECT_TRUE(Input::scriptFinished());
 }
 
@@ -37,7 +38,8 @@ TEST_F(InputTest, ScriptedKeyIsPressedForOneFrame) {
   std::vector<std::string> seen;
   for (int i = 0; i < 3; ++i) {
     Step();
-    seen.push_back(std::to_string(Input::GetKeyDown("space")) + std::to_string(Input::GetKey("space")) +
+    seen.push_back(std::to_string(Input::GetKeyDown("space")) +
+                   std::to_string(Input::GetKey("space")) +
                    std::to_string(Input::GetKeyUp("space")));
   }
   EXPECT_THAT(seen, ElementsAre("000", "110", "001"));
