@@ -1,0 +1,51 @@
+#include "game/services/core/mini_bus.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace {
+// A list is created on first subscription and never removed.
+std::map<GameEvent, std::vector<GameEventHandler>>& GameEvents() {
+  static std::map<GameEvent, std::vector<GameEventHandler>> gameEvents;
+  return gameEvents;
+}
+}  // namespace
+
+void MiniBus::SubscribeToEvent(GameEvent e, const GameEventHandler& action) {
+  // An empty handler would throw in the middle of every later publication.
+  if (!action) {
+    engine::Log::Warning("MiniBus: ignored an empty handler for " + ToString(e));
+    return;
+  }
+  GameEvents()[e].push_back(action);
+}
+
+void MiniBus::UnsubscribeFromEvent(GameEvent e, const GameEventHandler& action) {
+  auto& events = GameEvents();
+  const auto list = events.find(e);
+  if (list == events.end()) return;
+  auto& handlers = list->second;
+  const auto it = std::find(handlers.begin(), handlers.end(), action);
+  if (it != handlers.end()) handlers.erase(it);
+}
+
+void MiniBus::PublishGameEvent(GameEvent e, const EventPayload* data) {
+  auto& events = GameEvents();
+  const auto list = events.find(e);
+  if (list == events.end()) return;
+  const std::vector<GameEventHandler> handlers = list->second;
+  for (const GameEventHandler& handler : handlers) handler(data);
+}
+
+std::size_t MiniBus::HandlerCount(GameEvent e) {
+  auto& events = GameEvents();
+  const auto list = events.find(e);
+  return list == events.end() ? 0 : list->second.size();
+}
+
+void MiniBus::Clear() {
+  GameEvents().clear();
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The player's persistent progress. Fields are plain; the three properties publish on every
+// assignment, also of the current value, after storing it:
+//   setLevel         -> UPDATE_LEVEL        {"level": int32}
+//   setLevelProgress -> UPDATE_PROGRESS     {"progress": float, "type": GameElementType::PLAYER}
+//   setSoftCurrency  -> UPDATE_SOFTCURRENCY {"softCurrency": int32}
+class PlayerData {
+ public:
+  PlayerData() = default;
+
+  std::int32_t Level = 1;  // 1-based; assigning it directly does not notify
+  std::int32_t hardCurrency = 0;
+  std::int32_t highScore = 0;
+  std::string name = "Player";
+
+  std::int32_t level() const { return Level; }
+  void setLevel(std::int32_t value);
+  float levelProgress() const { return LevelProgress; }
+  void setLevelProgress(float value);
+  std::int32_t softCurrency() const { return SoftCurrency; }
+  void setSoftCurrency(std::int32_t value);
+
+ private:
+  float LevelProgress = 0.0f;
+  std::int32_t SoftCurrency = 0;
+};
