@@ -90,13 +90,16 @@ class ComponentRegistry::Builder {
     return *this;
   }
 
-  // A reference to an object of the same template (GameObject*) or to a component on one
-  // (Component subclass pointer).
+  // A reference to an object of the same template (GameObject*), to its transform
+  // (Transform*, written as the object's reference) or to a component on one (Component
+  // subclass pointer).
   template <class P>
   Builder& Ref(std::string name, P* T::*member) {
     FieldInfo f;
     f.name = name;
-    f.kind = std::is_same_v<P, GameObject> ? "object" : "component";
+    f.kind = std::is_same_v<P, GameObject> ? "object"
+             : std::is_same_v<P, Transform> ? "transform"
+                                            : "component";
     f.set = [member](Component& c, const nlohmann::json& j, const FieldContext& ctx, std::string& error) {
       return ReadRef(j, ctx, static_cast<T&>(c).*member, error);
     };
@@ -150,6 +153,8 @@ class ComponentRegistry::Builder {
     if (!p) return nlohmann::json();
     if constexpr (std::is_same_v<P, GameObject>) {
       return ctx.objectRef ? ctx.objectRef(p) : nlohmann::json();
+    } else if constexpr (std::is_same_v<P, Transform>) {
+      return ctx.objectRef ? ctx.objectRef(&p->gameObject()) : nlohmann::json();
     } else {
       return ctx.componentRef ? ctx.componentRef(p) : nlohmann::json();
     }
@@ -167,6 +172,13 @@ class ComponentRegistry::Builder {
         return false;
       }
       out = g;
+    } else if constexpr (std::is_same_v<P, Transform>) {
+      GameObject* g = ctx.resolveObject ? ctx.resolveObject(j) : nullptr;
+      if (!g) {
+        error = "unresolved transform reference " + j.dump();
+        return false;
+      }
+      out = &g->transform();
     } else {
       Component* c = ctx.resolveComponent ? ctx.resolveComponent(j) : nullptr;
       P* typed = dynamic_cast<P*>(c);
