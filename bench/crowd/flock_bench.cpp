@@ -22,7 +22,7 @@ struct CrowdFixture {
   std::vector<Vec3> velocities;
   literal::Crowd literal;
   std::vector<Vec3> start;
-  FlockSettings settings;
+  FlockingJob settings;
 
   // Puts every clone back where it started, so each timed frame sees the same crowd.
   void Restore() {
@@ -53,7 +53,7 @@ struct CrowdFixture {
     settings.deltaTime = 1.0f / 60.0f;
     settings.controllerPosition = Vec3(0, 0, 100.0f + radius + 2.0f);
     settings.groundY = 0.0f;
-    settings.groundForce = true;
+    settings.characterState = CharacterState::Running;
   }
 };
 
@@ -77,7 +77,7 @@ void BM_FlockPass(benchmark::State& state) {
 void BM_LiteralFullScan(benchmark::State& state) {
   CrowdFixture f(static_cast<int>(state.range(0)));
   const literal::Leader leader{f.settings.deltaTime, f.settings.controllerPosition, f.settings.controllerRotation,
-                               f.settings.displacement, 1.5f, 12.0f, f.settings.groundY, true, false};
+                               f.settings.playerDisplacementLastFrame, 1.5f, 12.0f, f.settings.groundY, true, false};
   for (auto _ : state) {
     state.PauseTiming();
     f.Restore();

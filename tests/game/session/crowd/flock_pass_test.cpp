@@ -57,16 +57,15 @@ TEST_P(FlockPassTest, MatchesTheFullScanBitForBit) {
     velocities.push_back(v);
   }
 
-  FlockSettings s;
+  FlockingJob s;
   s.deltaTime = 1.0f / 60.0f;
   s.controllerPosition = Vec3(c.spread / 2, 1.0f, c.spread + 3.0f);
   s.controllerRotation = engine::FromEuler({0, 10, 0});
-  s.displacement = Vec3(0.1f, 0.2f, 0.3f);
+  s.playerDisplacementLastFrame = Vec3(0.1f, 0.2f, 0.3f);
   s.groundY = 0.0f;
-  s.groundForce = c.groundForce;
-  s.battle = c.battle;
-  const literal::Leader leader{s.deltaTime, s.controllerPosition, s.controllerRotation, s.displacement, 1.5f,
-                               12.0f,       s.groundY,           s.groundForce,        s.battle};
+  s.characterState = c.battle ? CharacterState::Battle : (c.groundForce ? CharacterState::Running : CharacterState::Flying);
+  const literal::Leader leader{s.deltaTime, s.controllerPosition, s.controllerRotation, s.playerDisplacementLastFrame, 1.5f,
+                               12.0f,       s.groundY,           c.groundForce,        c.battle};
 
   FlockPass pass;
   for (int frame = 0; frame < 3; ++frame) {
@@ -99,7 +98,7 @@ TEST(FlockPassEdgeTest, EmptyCrowdDoesNothing) {
   std::vector<engine::Transform*> none;
   std::vector<Vec3> velocities;
   pass.Snapshot(none);
-  pass.Steer(FlockSettings{}, velocities, none);
+  pass.Steer(FlockingJob{}, velocities, none);
   EXPECT_TRUE(pass.newPositions().empty());
   EXPECT_EQ(pass.positionSum(), Vec3(0.0f));
 }
@@ -116,9 +115,10 @@ TEST(FlockPassEdgeTest, NeighboursAtExactlyTheRadiusCount) {
       t.push_back(&g->transform());
     }
     std::vector<Vec3> v(2, Vec3(0.0f));
-    FlockSettings s;
+    FlockingJob s;
     s.deltaTime = 0.1f;
     s.controllerPosition = Vec3(gap / 2, 0, 0);  // seek pulls them together along x
+    s.characterState = CharacterState::Flying;
     FlockPass pass;
     pass.Snapshot(t);
     pass.Steer(s, v, t);
