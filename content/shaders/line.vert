@@ -1,0 +1,13 @@
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+
+uniform mat4 uViewProj;
+
+out vec4 vColor;
+out vec3 vWorldPos;
+
+void main() {
+  vColor = aColor;
+  vWorldPos = aPosition;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}

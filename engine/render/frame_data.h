@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_types.h"
+
+namespace engine {
+
+class Material;
+class Mesh;
+
+struct InstanceData {
+  Mat4 model;
+  Vec4 color;
+};
+
+// Every instance of one (mesh, material) pair this frame: one instanced draw.
+struct MeshBatch {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  std::vector<InstanceData> instances;
+  int idleFrames = 0;
+};
+
+struct LineVertex {
+  Vec3 position;
+  Vec4 color;
+};
+
+struct BillboardInstance {
+  Vec3 position;
+  float size;
+  Vec4 color;
+};
+
+struct TexturedVertex {
+  Vec3 position;
+  Vec2 uv;
+  Vec4 color;
+};
+
+struct TextBatch {
+  TextureHandle texture;
+  std::vector<TexturedVertex> vertices;  // quads, four per glyph
+};
+
+struct OverlayCommand {
+  TextureHandle texture;
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+struct FrameView {
+  bool hasCamera = false;
+  int width = 1, height = 1;
+  Mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+  Vec3 position{0.0f}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  Vec4 background{0, 0, 0, 1};
+};
+
+// What one frame draws, gathered from the live renderers. Buffers keep their capacity from
+// frame to frame so the steady state allocates nothing.
+struct FrameData {
+  FrameView view;
+  std::vector<MeshBatch*> opaque;
+  std::vector<MeshBatch*> transparent;
+  std::vector<InstanceData> shadows;
+  std::vector<LineVertex> lineVertices;
+  std::vector<std::uint32_t> lineIndices;
+  std::vector<BillboardInstance> billboards;
+  std::vector<TextBatch*> texts;
+  std::vector<Vertex2D> overlayVertices;
+  std::vector<OverlayCommand> overlay;
+};
+
+// Walks the live renderers for a camera and fills a FrameData.
+class FrameBuilder {
+ public:
+  void Build(Camera* camera, int width, int height, FrameData& frame);
+  // The draws, instances and triangles a frame costs, as the GPU renderer issues them.
+  static FrameStats Predict(const FrameData& frame);
+
+ private:
+  MeshBatch& BatchFor(const Mesh* mesh, const Material* material, FrameData& frame);
+  TextBatch& TextBatchFor(TextureHandle texture, FrameData& frame);
+  void CollectMeshes(FrameData& frame);
+  void CollectLines(FrameData& frame);
+  void CollectParticles(FrameData& frame);
+  void CollectTexts(FrameData& frame);
+
+  struct Key {
+    const Mesh* mesh;
+    const Material* material;
+    bool operator==(const Key& o) const { return mesh == o.mesh && material == o.material; }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      const auto a = reinterpret_cast<std::uintptr_t>(k.mesh), b = reinterpret_cast<std::uintptr_t>(k.material);
+      return static_cast<std::size_t>(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6)));
+    }
+  };
+  std::unordered_map<Key, std::unique_ptr<MeshBatch>, KeyHash> batches_;
+  std::unordered_map<std::uint32_t, std::unique_ptr<TextBatch>> textBatches_;
+  Key recentKey_[8] = {};
+  MeshBatch* recentBatch_[8] = {};
+  int recentNext_ = 0;
+  Vec4 planes_[6];
+};
+
+}  // namespace engine

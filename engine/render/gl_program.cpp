@@ -1,0 +1,104 @@
+#include "engine/render/gl_program.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gl.h"
+
+namespace engine {
+namespace {
+constexpr const char* kHeader = "#version 330 core\n";
+
+bool ReadFile(const std::filesystem::path& p, std::string& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+GLuint Compile(GLenum type, const std::string& source, const std::string& label, std::string& error) {
+  const GLuint s = glCreateShader(type);
+  const char* src = source.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<std::size_t>(std::max(len, 1)));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    error = label + ": " + log.data();
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+}  // namespace
+
+GlProgram::~GlProgram() {
+  if (program_) glDeleteProgram(program_);
+}
+
+bool GlProgram::Load(const std::string& shaderDir, const std::string& name, std::string& error) {
+  std::string vert, frag, common;
+  const std::filesystem::path dir(shaderDir);
+  if (!ReadFile(dir / (name + ".vert"), vert) || !ReadFile(dir / (name + ".frag"), frag)) {
+    error = "shader " + name + " not found in " + shaderDir;
+    return false;
+  }
+  if (!ReadFile(dir / "common.glsl", common)) {
+    error = "common.glsl not found in " + shaderDir;
+    return false;
+  }
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kHeader + vert, name + ".vert", error);
+  if (!vs) return false;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kHeader + common + "\n#line 1\n" + frag, name + ".frag", error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<std::size_t>(std::max(len, 1)));
+    glGetProgramInfoLog(program_, len, nullptr, log.data());
+    error = "linking " + name + ": " + log.data();
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  return true;
+}
+
+void GlProgram::Use() const { glUseProgram(program_); }
+
+int GlProgram::Location(std::string_view uniform) {
+  auto it = locations_.find(uniform);
+  if (it != locations_.end()) return it->second;
+  const int loc = glGetUniformLocation(program_, std::string(uniform).c_str());
+  locations_.emplace(std::string(uniform), loc);
+  return loc;
+}
+
+void GlProgram::Set(std::string_view u, float v) { glUniform1f(Location(u), v); }
+void GlProgram::Set(std::string_view u, int v) { glUniform1i(Location(u), v); }
+void GlProgram::Set(std::string_view u, Vec3 v) { glUniform3f(Location(u), v.x, v.y, v.z); }
+void GlProgram::Set(std::string_view u, Vec4 v) { glUniform4f(Location(u), v.x, v.y, v.z, v.w); }
+void GlProgram::Set(std::string_view u, const Mat4& m) { glUniformMatrix4fv(Location(u), 1, GL_FALSE, glm::value_ptr(m)); }
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/render/mesh_renderer.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+MeshRenderer::~MeshRenderer() { LiveList<MeshRenderer>::Remove(liveSlot_); }
+
+void MeshRenderer::OnEnable() { LiveList<MeshRenderer>::Add(this, liveSlot_); }
+void MeshRenderer::OnDisable() { LiveList<MeshRenderer>::Remove(liveSlot_); }
+
+bool MeshRenderer::SetMesh(std::string_view name) {
+  meshName_ = std::string(name);
+  mesh_.reset();
+  model_.reset();
+  poses_.clear();
+  poseDirty_ = true;
+  if (auto model = ModelLibrary::Find(name)) {
+    model_ = std::move(model);
+    poses_.resize(model_->parts().size());
+    return true;
+  }
+  if (auto mesh = MeshLibrary::Find(name)) {
+    mesh_ = std::move(mesh);
+    return true;
+  }
+  Log::Error("MeshRenderer on '" + gameObject().name() + "': unknown mesh \"" + meshName_ + "\"");
+  return false;
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  meshName_ = mesh_ ? mesh_->name() : std::string();
+  model_.reset();
+  poses_.clear();
+  poseDirty_ = true;
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+  material_ = material ? std::move(material) : Material::Default();
+  ownsMaterial_ = false;
+}
+
+bool MeshRenderer::SetMaterial(std::string_view resourcePath) {
+  auto m = Material::Load(resourcePath);
+  if (!m) return false;
+  SetSharedMaterial(std::move(m));
+  return true;
+}
+
+Material& MeshRenderer::material() {
+  if (!ownsMaterial_) {
+    material_ = material_->Instantiate();
+    ownsMaterial_ = true;
+  }
+  return *material_;
+}
+
+void MeshRenderer::SetColor(Vec4 color) {
+  color_ = color;
+  hasColor_ = true;
+}
+void MeshRenderer::ClearColor() { hasColor_ = false; }
+
+int MeshRenderer::FindPart(std::string_view name) const { return model_ ? model_->FindPart(name) : -1; }
+
+bool MeshRenderer::ValidPart(int part) const {
+  if (part >= 0 && part < partCount()) return true;
+  Log::Error("MeshRenderer on '" + gameObject().name() + "': no part " + std::to_string(part));
+  return false;
+}
+
+void MeshRenderer::SetPartLocalRotation(int part, Quat rotation) {
+  if (!ValidPart(part)) return;
+  poses_[static_cast<std::size_t>(part)].rotation = rotation;
+  poseDirty_ = true;
+}
+void MeshRenderer::SetPartLocalOffset(int part, Vec3 offset) {
+  if (!ValidPart(part)) return;
+  poses_[static_cast<std::size_t>(part)].offset = offset;
+  poseDirty_ = true;
+}
+Quat MeshRenderer::partLocalRotation(int part) const {
+  return part >= 0 && part < partCount() ? poses_[static_cast<std::size_t>(part)].rotation : Identity();
+}
+Vec3 MeshRenderer::partLocalOffset(int part) const {
+  return part >= 0 && part < partCount() ? poses_[static_cast<std::size_t>(part)].offset : Vec3(0.0f);
+}
+void MeshRenderer::ResetPose() {
+  std::fill(poses_.begin(), poses_.end(), PartPose{});
+  poseDirty_ = true;
+}
+
+void MeshRenderer::RefreshPose() const {
+  if (!poseDirty_) return;
+  poseDirty_ = false;
+  meshMatrices_.clear();
+  if (!model_) return;
+  const auto& parts = model_->parts();
+  pivotMatrices_.resize(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const ModelPart& p = parts[i];
+    const PartPose& pose = poses_[i];
+    Mat4 local = glm::translate(Mat4(1.0f), p.pivot + pose.offset) * glm::mat4_cast(pose.rotation);
+    pivotMatrices_[i] = p.parent >= 0 ? pivotMatrices_[static_cast<std::size_t>(p.parent)] * local : local;
+    if (p.mesh) {
+      meshMatrices_.push_back(pivotMatrices_[i] * glm::translate(Mat4(1.0f), p.meshOffset) *
+                              glm::scale(Mat4(1.0f), p.meshScale));
+    }
+  }
+}
+
+const std::vector<Mat4>& MeshRenderer::partMeshMatrices() const {
+  RefreshPose();
+  return meshMatrices_;
+}
+
+const Mat4& MeshRenderer::PartMatrix(int part) const {
+  static const Mat4 identity(1.0f);
+  RefreshPose();
+  if (part < 0 || part >= partCount()) return identity;
+  return pivotMatrices_[static_cast<std::size_t>(part)];
+}
+
+Vec3 MeshRenderer::PartWorldPosition(int part) const {
+  const Mat4 m = transform().localToWorldMatrix() * PartMatrix(part);
+  return Vec3(m[3]);
+}
+
+float MeshRenderer::footprintRadius() const {
+  if (blobShadowRadius > 0.0f) return blobShadowRadius;
+  const Vec3 s = transform().lossyScale();
+  const float scale = std::max(std::abs(s.x), std::abs(s.z));
+  if (model_) return model_->footprintRadius() * scale;
+  if (mesh_) return std::max(mesh_->boundsExtents().x, mesh_->boundsExtents().z) * scale;
+  return 0.0f;
+}
+
+}  // namespace engine

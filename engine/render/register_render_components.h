@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+// Registers MeshRenderer, Camera, CameraBrain, VirtualCamera, CameraImpulseSource,
+// LineRenderer, ParticleSystem and TextMesh with their editor-set fields. Safe to call twice.
+void RegisterRenderComponents();
+
+}  // namespace engine
