@@ -1,0 +1,100 @@
+#include "engine/audio/clip_decoder.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace engine::audio_detail {
+namespace {
+// Longest sound we decode: a malformed header must not make us allocate without bound.
+constexpr std::int64_t kMaxFrames = std::int64_t{48000} * 60 * 15;
+}  // namespace
+
+bool DecodeWav(const std::filesystem::path& file, DecodedSound& out, std::string& error) {
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+    error = std::string("not a readable WAV file (") + SDL_GetError() + ")";
+    return false;
+  }
+  const int channels = std::min<int>(spec.channels, 2);
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, channels,
+                        spec.freq) < 0) {
+    error = std::string("unsupported WAV sample format (") + SDL_GetError() + ")";
+    SDL_FreeWAV(buffer);
+    return false;
+  }
+  const int frameBytesIn = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  const std::int64_t frames = frameBytesIn > 0 ? length / frameBytesIn : 0;
+  if (frames > kMaxFrames) {
+    error = "the sound is longer than 15 minutes";
+    SDL_FreeWAV(buffer);
+    return false;
+  }
+  std::vector<Uint8> work(
+      static_cast<std::size_t>(frames) * frameBytesIn * std::max(cvt.len_mult, 1) + 16);
+  std::memcpy(work.data(), buffer, static_cast<std::size_t>(frames) * frameBytesIn);
+  SDL_FreeWAV(buffer);
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(frames * frameBytesIn);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+    error = std::string("WAV conversion failed (") + SDL_GetError() + ")";
+    return false;
+  }
+  const std::size_t converted =
+      cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(cvt.len);
+  out.samples.resize(converted / sizeof(float));
+  std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(float));
+  out.samples.resize(out.samples.size() / channels * channels);
+  out.channels = channels;
+  out.frequency = spec.freq;
+  return true;
+}
+
+bool DecodeOgg(const std::filesystem::path& file, DecodedSound& out, std::string& error) {
+  int vorbisError = 0;
+  stb_vorbis* vorbis = stb_vorbis_open_filename(file.string().c_str(), &vorbisError, nullptr);
+  if (!vorbis) {
+    error = "not a readable Ogg Vorbis file (decoder error " + std::to_string(vorbisError) + ")";
+    return false;
+  }
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+  if (info.channels < 1 || info.sample_rate < 1) {
+    stb_vorbis_close(vorbis);
+    error = "the Ogg Vorbis stream has no channels";
+    return false;
+  }
+  const int channels = std::min(info.channels, 2);
+  // The stated length only sizes the first allocation; decoding runs until the data ends.
+  const std::int64_t stated =
+      std::min<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis), kMaxFrames);
+  out.samples.clear();
+  out.samples.reserve(static_cast<std::size_t>(std::max<std::int64_t>(stated, 0)) * channels);
+  constexpr int kChunkFrames = 4096;
+  std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
+  std::int64_t frames = 0;
+  while (true) {
+    const int got = stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk.data(),
+                                                             static_cast<int>(chunk.size()));
+    if (got <= 0) break;
+    frames += got;
+    if (frames > kMaxFrames) {
+      stb_vorbis_close(vorbis);
+      error = "the sound is longer than 15 minutes";
+      return false;
+    }
+    out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + got * channels);
+  }
+  stb_vorbis_close(vorbis);
+  out.channels = channels;
+  out.frequency = static_cast<int>(info.sample_rate);
+  return true;
+}
+
+}  // namespace engine::audio_detail

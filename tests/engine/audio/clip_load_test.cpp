@@ -1,0 +1,176 @@
+// Clips from content files and from memory.
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "audio_fixture.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+using engine::AudioClip;
+
+namespace {
+// Writes a WAV file: `format` 1 (integer PCM) or 3 (float), `bits` per sample.
+void WriteWav(const fs::path& file, int format, int bits, int channels, int rate,
+              const std::vector<double>& samples) {
+  std::vector<std::uint8_t> data;
+  for (double s : samples) {
+    if (format == 3) {
+      const float f = static_cast<float>(s);
+      const auto* p = reinterpret_cast<const std::uint8_t*>(&f);
+      data.insert(data.end(), p, p + 4);
+    } else if (bits == 8) {
+      data.push_back(static_cast<std::uint8_t>(std::lround(s * 127.0 + 128.0)));
+    } else {
+      const std::int32_t v = static_cast<std::int32_t>(std::lround(s * ((1 << (bits - 1)) - 1)));
+      for (int b = 0; b < bits / 8; ++b) data.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
+    }
+  }
+  auto u32 = [](std::ofstream& o, std::uint32_t v) {
+    o.write(reinterpret_cast<const char*>(&v), 4);
+  };
+  auto u16 = [](std::ofstream& o, std::uint16_t v) {
+    o.write(reinterpret_cast<const char*>(&v), 2);
+  };
+  std::ofstream o(file, std::ios::binary);
+  o.write("RIFF", 4);
+  u32(o, 36 + static_cast<std::uint32_t>(data.size()));
+  o.write("WAVEfmt ", 8);
+  u32(o, 16);
+  u16(o, static_cast<std::uint16_t>(format));
+  u16(o, static_cast<std::uint16_t>(channels));
+  u32(o, static_cast<std::uint32_t>(rate));
+  u32(o, static_cast<std::uint32_t>(rate * channels * bits / 8));
+  u16(o, static_cast<std::uint16_t>(channels * bits / 8));
+  u16(o, static_cast<std::uint16_t>(bits));
+  o.write("data", 4);
+  u32(o, static_cast<std::uint32_t>(data.size()));
+  o.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+// Points the content folder somewhere else for one test.
+class ContentAt {
+ public:
+  explicit ContentAt(const fs::path& root) : saved_(engine::Application::contentPath()) {
+    engine::Application::setContentPath(root.string());
+    AudioClip::ClearLoadCache();
+  }
+  ~ContentAt() {
+    engine::Application::setContentPath(saved_);
+    AudioClip::ClearLoadCache();
+  }
+
+ private:
+  std::string saved_;
+};
+
+const fs::path kFixtures = fs::path(__FILE__).parent_path() / "data";
+}  // namespace
+
+TEST(ClipLoad, WavSampleFormatsAreConvertedToFloat) {
+  const fs::path root = fs::path(RS_BINARY_DIR) / "test_audio_content";
+  fs::create_directories(root / "Resources/Audio");
+  ContentAt content(root);
+  const std::vector<double> mono = {0.0, 0.5, -0.5, 0.25};
+  const std::vector<double> stereo = {0.5, -0.5, 0.25, -0.25};
+  struct Case {
+    const char* name;
+    int format, bits, channels;
+    const std::vector<double>* samples;
+    float tolerance;
+  };
+  const Case cases[] = {{"pcm8", 1, 8, 1, &mono, 0.01f},
+                        {"pcm16", 1, 16, 1, &mono, 1e-4f},
+                        {"pcm24", 1, 24, 2, &stereo, 1e-5f},
+                        {"float32", 3, 32, 2, &stereo, 0.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWav(root / "Resources/Audio" / (std::string(c.name) + ".wav"), c.format, c.bits,
+             c.channels, 22050, *c.samples);
+    auto clip = AudioClip::Load(std::string("Audio/") + c.name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), std::string("Audio/") + c.name);
+    EXPECT_EQ(clip->channels(), c.channels);
+    EXPECT_EQ(clip->frequency(), 22050);
+    ASSERT_EQ(clip->samples() * c.channels, static_cast<std::int64_t>(c.samples->size()));
+    for (std::size_t i = 0; i < c.samples->size(); ++i) {
+      EXPECT_NEAR(clip->data()[i], (*c.samples)[i], c.tolerance + 1e-6) << i;
+    }
+  }
+}
+
+TEST(ClipLoad, MoreThanTwoChannelsAreMixedDownToStereo) {
+  const fs::path root = fs::path(RS_BINARY_DIR) / "test_audio_content";
+  fs::create_directories(root / "Resources/Audio");
+  ContentAt content(root);
+  WriteWav(root / "Resources/Audio/quad.wav", 1, 16, 4, 48000, std::vector<double>(400, 0.25));
+  auto clip = AudioClip::Load("Audio/quad");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->samples(), 100);
+}
+
+TEST(ClipLoad, OggVorbisDecodes) {
+  ContentAt content(kFixtures);
+  auto clip = AudioClip::Load("Audio/tone");  // 0.25 s of 440 Hz, left 0.5, right 0.25
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->frequency(), 44100);
+  EXPECT_NEAR(clip->length(), 0.25f, 0.01f);
+  double left = 0.0, right = 0.0;
+  for (std::int64_t f = 0; f < clip->samples(); ++f) {
+    left = std::max<double>(left, std::abs(clip->data()[2 * f]));
+    right = std::max<double>(right, std::abs(clip->data()[2 * f + 1]));
+  }
+  EXPECT_NEAR(left, 0.5, 0.08);
+  EXPECT_NEAR(right, 0.25, 0.06);
+  EXPECT_EQ(AudioClip::Load("Audio/tone"), clip) << "a live clip is shared, not decoded again";
+}
+
+TEST(ClipLoad, BadPathsAndBadFilesAreLoggedAndGiveNothing) {
+  ContentAt content(kFixtures);
+  const char* paths[] = {"Audio/missing",
+                         "../data/Resources/Audio/tone",
+                         "/etc/passwd",
+                         "Audio/../Audio/tone",
+                         "",
+                         "Audio/broken",
+                         "Audio/broken.wav"};
+  // "Audio/broken" resolves to broken.wav first; "Audio/broken.wav" has no such file name.
+  for (const char* path : paths) {
+    engine::LogCapture log;
+    EXPECT_EQ(AudioClip::Load(path), nullptr) << path;
+    ASSERT_EQ(log.lines().size(), 1u) << path;
+    EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+    EXPECT_NE(log.lines()[0].text.find(std::string("\"") + path + "\""), std::string::npos)
+        << log.lines()[0].text;
+  }
+}
+
+TEST(ClipLoad, BrokenOggIsRefused) {
+  const fs::path root = fs::path(RS_BINARY_DIR) / "test_audio_broken_ogg";
+  fs::create_directories(root / "Resources/Audio");
+  fs::copy_file(kFixtures / "Resources/Audio/broken.ogg", root / "Resources/Audio/bad.ogg",
+                fs::copy_options::overwrite_existing);
+  ContentAt content(root);
+  engine::LogCapture log;
+  EXPECT_EQ(AudioClip::Load("Audio/bad"), nullptr);
+  EXPECT_TRUE(log.Contains("Ogg Vorbis"));
+}
+
+TEST(ClipFromSamples, ValidatesShapeAndCleansSamples) {
+  engine::LogCapture log;
+  EXPECT_FALSE(AudioClip::FromSamples("three", std::vector<float>(9), 3, 48000));
+  EXPECT_FALSE(AudioClip::FromSamples("slow", std::vector<float>(9), 1, 10));
+  EXPECT_FALSE(AudioClip::FromSamples("odd", std::vector<float>(9), 2, 48000));
+  EXPECT_EQ(log.lines().size(), 3u);
+  auto clip = AudioClip::FromSamples("nan", {0.5f, std::nanf(""), INFINITY, -0.5f}, 2, 24000);
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->samples(), 2);
+  EXPECT_FLOAT_EQ(clip->length(), 2.f / 24000);
+  EXPECT_EQ(clip->data()[1], 0.f);
+  EXPECT_EQ(clip->data()[2], 0.f);
+  EXPECT_EQ(clip->data()[3], -0.5f);
+}
