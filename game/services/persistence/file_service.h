@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "game/services/persistence/i_file_service.h"
+#include "game/services/persistence/record_json.h"
+
+// Writes records as JSON text files into the level folder of the content
+// ("<content>/Resources/LevelData/<key>.txt") and reads them back as text resources.
+//   fileService.SaveDataToFile(levelData, "leveldata1");
+//
+// The key becomes a file name, so it must be a plain name: letters, digits, '_', '-' and
+// inner '.', no separators and no "..". Any other key is refused with a logged error, so no
+// key can reach outside the level folder.
+class FileService : public IFileService {
+ public:
+  void OnInit() override { basePath = "LevelData/"; }
+  void OnDestroy() override {}
+
+  // False (logged) when the key is refused or the file could not be written. The file is
+  // replaced whole: a failed write leaves the previous content.
+  template <class V>
+  bool SaveDataToFile(const V& val, std::string_view key) {
+    const auto path = LevelFilePath(key);
+    if (!path) return false;
+    engine::Log::Info("file saved : " + path->string());
+    return WriteWhole(*path, RecordJson::ToJson(val));
+  }
+
+  // The record in "LevelData/<key>"; nullopt (logged) for a refused key, a missing resource or
+  // a text that is not such a record.
+  template <JsonRecordType T>
+  std::optional<T> LoadDataFromFile(std::string_view key) const {
+    if (!IsPlainKey(key)) {
+      LogRefusedKey(key);
+      return std::nullopt;
+    }
+    const std::string resourcePath = basePath + std::string(key);
+    engine::Log::Info("path : " + resourcePath);
+    const auto text = engine::Resources::LoadText(resourcePath);
+    if (!text) return std::nullopt;
+    T record{};
+    const RecordReadResult read = RecordJson::FromJson(*text, record);
+    if (!read.isRecord()) {
+      engine::Log::Error("FileService: \"" + resourcePath + "\" is not a record: " +
+                         (read.error.empty() ? "null" : read.error));
+      return std::nullopt;
+    }
+    return record;
+  }
+
+  static bool IsPlainKey(std::string_view key);
+  // The file a key names; nullopt (logged) for a refused key.
+  static std::optional<std::filesystem::path> LevelFilePath(std::string_view key);
+
+  const std::string& getBasePath() const { return basePath; }
+
+ private:
+  static void LogRefusedKey(std::string_view key);
+  static bool WriteWhole(const std::filesystem::path& path, const std::string& text);
+
+  std::string basePath;
+};

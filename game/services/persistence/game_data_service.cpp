@@ -1,0 +1,67 @@
+#include "game/services/persistence/game_data_service.h"
+
+#include "engine/storage/player_prefs.h"
+#include "game/services/core/dbg.h"
+#include "game/services/core/log_color.h"
+#include "game/services/persistence/player_data_record.h"
+#include "game/services/persistence/save_data.h"
+
+void GameDataService::OnInit() {
+  Dbg::Log(this, "Initialization of Game Data Service", LogColor::WHITE);
+}
+
+std::string GameDataService::KeepCorruptText(const std::string& text) {
+  std::string key = CORRUPT_SAVE_GAME_KEY;
+  for (int n = 1; engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetString(key) != text; ++n) {
+    key = std::string(CORRUPT_SAVE_GAME_KEY) + std::to_string(n);
+  }
+  engine::PlayerPrefs::SetString(key, text);
+  engine::PlayerPrefs::Save();
+  return key;
+}
+
+std::unique_ptr<GameData> GameDataService::LoadGame() {
+  auto data = std::make_unique<GameData>();
+  data->setConfigData(std::make_unique<ConfigData>());
+
+  if (engine::PlayerPrefs::HasKey(SAVE_GAME_KEY)) {
+    const std::string text = engine::PlayerPrefs::GetString(SAVE_GAME_KEY);
+    Dbg::Log(this, "Loaded player => " + text, LogColor::DEEP_PINK);
+    auto player = std::make_unique<PlayerData>();
+    const RecordReadResult read = RecordJson::FromJson(text, *player);
+    if (read.kind == RecordReadResult::Kind::Invalid) {
+      const std::string kept = KeepCorruptText(text);
+      Dbg::LogError(this, "the stored player record is unreadable (" + read.error +
+                              "); it is kept under \"" + kept + "\" and a new player starts");
+    } else if (read.isRecord()) {
+      if (!read.clean()) {
+        std::string what;
+        for (const std::string& m : read.mismatched) what += (what.empty() ? "" : "; ") + m;
+        const std::string kept = KeepCorruptText(text);
+        Dbg::LogError(this, "the stored player record has unreadable members (" + what +
+                                "); they keep their defaults and the text is kept under \"" +
+                                kept + "\"");
+      }
+      data->setPlayerData(std::move(player));
+      return data;
+    }
+  }
+  Dbg::Log(this, "Created new player", LogColor::DEEP_PINK);
+  data->setPlayerData(std::make_unique<PlayerData>());
+  return data;
+}
+
+void GameDataService::SaveGame(const GameData& data) {
+  if (!data.playerData()) {
+    Dbg::LogError(this, "SaveGame: there is no player record to save");
+    return;
+  }
+  const std::string text = RecordJson::ToJson(*data.playerData());
+  Dbg::Log(this, "Saved player => " + text, LogColor::DEEP_PINK);
+  engine::PlayerPrefs::SetString(SAVE_GAME_KEY, text);
+}
+
+std::optional<std::string> GameDataService::GetSaveCreateDate() const {
+  if (!saveData) return std::nullopt;
+  return saveData->createDate;
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/storage/player_prefs.h"
+#include "game/services/core/dbg.h"
+#include "game/services/core/mini_bus.h"
+
+namespace persistence_test {
+
+// A fresh store and content folder per test, information lines on.
+class PersistenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("rs_persistence_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "content/Resources");
+    ASSERT_TRUE(engine::PlayerPrefs::Open((dir_ / "store.db").string()));
+    oldContent_ = engine::Application::contentPath();
+    engine::Application::setContentPath((dir_ / "content").string());
+    engine::Resources::ClearCache();
+    MiniBus::Clear();
+    Dbg::isLoggable = true;
+  }
+  void TearDown() override {
+    Dbg::isLoggable = false;
+    MiniBus::Clear();
+    engine::PlayerPrefs::Close();
+    engine::Application::setContentPath(oldContent_);
+    engine::Resources::ClearCache();
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::filesystem::path dir_;
+  std::string oldContent_;
+  engine::LogCapture log_;
+};
+
+}  // namespace persistence_test
