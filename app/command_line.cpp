@@ -1,0 +1,128 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseWhole(const std::string& text, T& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+// Whole numbers in [min, max], with messages that say what was wrong.
+template <class T>
+CLI::Validator Whole(T min, T max) {
+  return CLI::Validator(
+      [min, max](std::string& text) -> std::string {
+        T value{};
+        if (!ParseWhole(text, value)) {
+          // A minus sign on an unsigned value parses as garbage: say what is meant.
+          if (!text.empty() && text[0] == '-') {
+            long long any = 0;
+            if (ParseWhole(text, any)) return "must not be negative (got " + text + ")";
+          }
+          return "\"" + text + "\" is not a whole number";
+        }
+        if (value < min) return "must be at least " + std::to_string(min) + " (got " + text + ")";
+        if (value > max) return "must be at most " + std::to_string(max) + " (got " + text + ")";
+        return {};
+      },
+      "", "");
+}
+
+CLI::Validator Seconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double value = 0.0;
+        const char* end = text.data() + text.size();
+        const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+          return "\"" + text + "\" is not a number of seconds";
+        }
+        if (value < 0.0) return "must not be negative (got " + text + ")";
+        return {};
+      },
+      "", "");
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine result;
+  Options& o = result.options;
+  CLI::App cli("Ropeswarm: swing on a rope, lead a swarm.", "ropeswarm");
+
+  std::int64_t frames = 0, level = 0, workers = 0;
+  std::uint64_t seed = 0;
+  double seconds = 0.0;
+  cli.add_flag("--headless", o.headless, "No window, no audio device; fixed 1/60 s steps");
+  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")
+                        ->type_name("N")
+                        ->check(Whole<std::int64_t>(0, std::numeric_limits<std::int64_t>::max()));
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")
+                         ->type_name("S")
+                         ->check(Seconds());
+  auto* levelOpt =
+      cli.add_option("--level", level, "Start at level N (sets the stored player level)")
+          ->type_name("N")
+          ->check(Whole<std::int64_t>(1, std::numeric_limits<int>::max()));
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed every random source, for reproducible runs")
+                      ->type_name("N")
+                      ->check(Whole<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
+  cli.add_option("--data-dir", o.dataDir, "Where the store, analytics and screenshots go")
+      ->type_name("DIR");
+  cli.add_option("--input", o.inputPath, "Scripted input: a JSON array of timed events")
+      ->type_name("FILE");
+  cli.add_flag("--autoplay", o.autoplay,
+               "A built-in bot presses start and plays level after level");
+  cli.add_option("--trace", o.tracePath, "Write one JSON object per frame (JSON Lines)")
+      ->type_name("FILE");
+  cli.add_option("--screenshot", o.screenshotPath, "Render the last frame to a PNG")
+      ->type_name("FILE");
+  cli.add_option("--width", o.width, "Screen width in pixels")
+      ->type_name("W")
+      ->check(Whole<int>(1, 16384));
+  cli.add_option("--height", o.height, "Screen height in pixels")
+      ->type_name("H")
+      ->check(Whole<int>(1, 16384));
+  auto* workersOpt =
+      cli.add_option("--workers", workers, "Worker threads for parallel jobs (0: all cores)")
+          ->type_name("N")
+          ->check(Whole<std::int64_t>(0, 1024));
+  cli.add_flag("--stats", o.stats, "Print frame-time, draw-call and instance counts at exit");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    result.exitStatus = 0;
+    result.message = cli.help();
+    return result;
+  } catch (const CLI::ParseError& e) {
+    result.exitStatus = 2;
+    result.message = "ropeswarm: " + OneLine(e.what());
+    return result;
+  }
+  if (framesOpt->count()) o.frames = frames;
+  if (secondsOpt->count()) o.seconds = seconds;
+  if (levelOpt->count()) o.level = static_cast<int>(level);
+  if (seedOpt->count()) o.seed = seed;
+  if (workersOpt->count()) o.workers = static_cast<int>(workers);
+  return result;
+}
+
+}  // namespace app

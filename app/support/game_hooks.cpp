@@ -1,0 +1,10 @@
+#include "app/support/game_hooks.h"
+
+namespace app {
+
+GameHooks& Hooks() {
+  static GameHooks hooks;
+  return hooks;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+
+#include "app/support/options.h"
+#include "app/support/trace_frame.h"
+
+namespace app {
+
+// Where the game plugs into the app. The game's glue fills these before the app runs (see
+// app/game_registration.cpp); every hook is optional.
+struct GameHooks {
+  // Builds the first scene, after the engine is set up and before the first frame. Flags the
+  // game reads itself (--level) are in the options.
+  std::function<void(const Options&)> startup;
+  // Fills the game's fields of every trace line, after the frame has run.
+  std::function<void(TraceFrame&)> trace;
+  // Starts the built-in bot for --autoplay (it drives the game through engine::Input).
+  std::function<void()> autoplay;
+  // After the last frame, before the process ends.
+  std::function<void()> shutdown;
+};
+
+GameHooks& Hooks();
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_script.h"
+
+namespace app {
+
+// What the command line asked for; see the flag table in the design notes.
+struct Options {
+  bool headless = false;
+  std::optional<std::int64_t> frames;  // stop after this many frames
+  std::optional<double> seconds;       // stop after this much game time
+  std::optional<int> level;            // start at this level (the game stores it)
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;
+  std::string inputPath;
+  std::vector<engine::InputScriptEntry> inputScript;  // read from inputPath by Prepare
+  bool autoplay = false;
+  std::string tracePath;
+  std::string screenshotPath;
+  int width = 540;
+  int height = 960;
+  std::optional<int> workers;  // 0: the machine's cores
+  bool stats = false;
+};
+
+// Checks and loads what the flags point at: reads and validates the input script, creates
+// the data folder, makes sure the trace file can be written. Returns a one-line error, or
+// an empty string when everything is in order.
+std::string Prepare(Options& options);
+
+}  // namespace app

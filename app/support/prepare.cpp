@@ -1,0 +1,40 @@
+#include <filesystem>
+#include <fstream>
+
+#include "app/support/options.h"
+
+namespace app {
+
+std::string Prepare(Options& options) {
+  namespace fs = std::filesystem;
+  if (!options.inputPath.empty()) {
+    engine::InputScript script = engine::ReadInputScript(options.inputPath);
+    if (!script.ok()) return "--input: " + script.error;
+    options.inputScript = std::move(script.entries);
+  }
+  if (!options.dataDir.empty()) {
+    std::error_code ec;
+    fs::create_directories(options.dataDir, ec);
+    if (ec || !fs::is_directory(options.dataDir, ec)) {
+      return "--data-dir: cannot use \"" + options.dataDir + "\" as a folder" +
+             (ec ? ": " + ec.message() : std::string());
+    }
+  }
+  if (!options.tracePath.empty()) {
+    std::error_code ec;
+    if (fs::is_directory(options.tracePath, ec)) {
+      return "--trace: \"" + options.tracePath + "\" is a folder";
+    }
+    std::ofstream probe(options.tracePath, std::ios::binary | std::ios::trunc);
+    if (!probe) return "--trace: cannot write \"" + options.tracePath + "\"";
+  }
+  if (!options.screenshotPath.empty()) {
+    std::error_code ec;
+    if (fs::is_directory(options.screenshotPath, ec)) {
+      return "--screenshot: \"" + options.screenshotPath + "\" is a folder";
+    }
+  }
+  return {};
+}
+
+}  // namespace app

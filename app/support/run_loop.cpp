@@ -1,0 +1,200 @@
+#include "app/support/run_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "app/support/display_check.h"
+#include "app/support/lifecycle_events.h"
+#include "app/support/run_stats.h"
+#include "app/support/trace_writer.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/jobs/parallel.h"
+#include "engine/math/random.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+
+namespace app {
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+// Before the input module's own hook, so the events of a frame are seen in that frame.
+constexpr int kEventPumpOrder = -2000;
+
+std::atomic<bool> gStopRequested{false};
+
+extern "C" void OnStopSignal(int) {
+  gStopRequested = true;
+}
+
+struct Display {
+  bool headless = true;
+  bool gpu = false;
+};
+
+Display OpenDisplay(const Options& o) {
+  Display d;
+  d.headless = o.headless;
+  engine::GLRendererOptions ro;
+  ro.width = o.width;
+  ro.height = o.height;
+  if (!d.headless && NoDisplayAvailable()) {
+    std::fprintf(stderr, "no display: running headless\n");
+    d.headless = true;
+  }
+  if (!d.headless) {
+    std::string error;
+    if (auto renderer = engine::GLRenderer::Create(ro, &error)) {
+      engine::Renderer::Install(std::move(renderer));
+      d.gpu = true;
+      return d;
+    }
+    std::fprintf(stderr, "no display: running headless\n");
+    d.headless = true;
+  }
+  if (!o.screenshotPath.empty()) {
+    // A screenshot needs pixels: draw offscreen.
+    ro.offscreen = true;
+    std::string error;
+    if (auto renderer = engine::GLRenderer::Create(ro, &error)) {
+      engine::Renderer::Install(std::move(renderer));
+      d.gpu = true;
+      return d;
+    }
+    engine::Log::Error("--screenshot: no offscreen drawing surface: " + error);
+  }
+  engine::Renderer::Install(std::make_unique<engine::NullRenderer>(o.width, o.height));
+  return d;
+}
+
+void ApplyEngineOptions(const Options& o) {
+  if (o.seed) engine::Random::Global().Seed(*o.seed);
+  if (!o.dataDir.empty()) {
+    engine::Application::setPersistentDataPath(o.dataDir);
+    if (!engine::Log::SetFileFolder(o.dataDir)) {
+      engine::Log::Warning("cannot open the log file in " + o.dataDir);
+    }
+  }
+  if (o.workers) engine::Jobs::SetWorkerCount(*o.workers);
+}
+
+bool ShouldStop(const Options& o, std::int64_t framesRun) {
+  if (gStopRequested || engine::Application::quitRequested()) return true;
+  if (o.frames && framesRun >= *o.frames) return true;
+  // A little slack so that 60 steps of 1/60 s make one second.
+  if (o.seconds && static_cast<double>(engine::Time::time()) + 1e-5 >= *o.seconds) return true;
+  return false;
+}
+
+}  // namespace
+
+void RequestStop() {
+  gStopRequested = true;
+}
+
+int Run(const Options& o, const GameHooks& hooks) {
+  gStopRequested = false;
+  engine::Application::ClearQuitRequest();
+  ApplyEngineOptions(o);
+
+  const Display display = OpenDisplay(o);
+  engine::Application::setHeadless(display.headless);
+
+  engine::Input::Install();
+  if (display.headless) {
+    engine::Input::SetScreenSize(o.width, o.height);
+  } else {
+    engine::Input::SetScreenSize(engine::Window::width(), engine::Window::height());
+  }
+  engine::Input::SetScript(o.inputScript);
+
+  int eventListener = 0, pumpHook = 0;
+  if (!display.headless) {
+    eventListener = engine::Window::AddEventListener([](const SDL_Event& e) {
+      HandleLifecycleEvent(e);
+      engine::Input::HandleSdlEvent(e);
+    });
+    pumpHook = engine::Runtime::Get().AddHook(
+        engine::Phase::Input, [] { engine::Window::PollEvents(); }, kEventPumpOrder);
+  }
+
+  TraceWriter trace;
+  if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
+    engine::Log::Error("--trace: cannot write " + o.tracePath);
+  }
+
+  if (hooks.startup) {
+    hooks.startup(o);
+  } else {
+    engine::Log::Info("no game is connected to the app: running an empty scene");
+  }
+  if (o.autoplay) {
+    if (hooks.autoplay) {
+      hooks.autoplay();
+    } else {
+      engine::Log::Warning("--autoplay: no bot is connected to the app");
+    }
+  }
+
+  auto* previousInt = std::signal(SIGINT, OnStopSignal);
+  auto* previousTerm = std::signal(SIGTERM, OnStopSignal);
+
+  using Clock = std::chrono::steady_clock;
+  RunStats stats;
+  std::int64_t framesRun = 0;
+  Clock::time_point lastStart = Clock::now();
+  while (!ShouldStop(o, framesRun)) {
+    const Clock::time_point start = Clock::now();
+    float dt = kFixedStep;
+    if (!display.headless && framesRun > 0) {
+      // Real time, but a stall (a debugger, a dragged window) is not allowed to jump the game.
+      dt = std::clamp(std::chrono::duration<float>(start - lastStart).count(), 1e-4f, 0.1f);
+    }
+    lastStart = start;
+    engine::Runtime::Get().StepFrame(dt);
+    ++framesRun;
+    stats.AddFrame(std::chrono::duration<double>(Clock::now() - start).count(),
+                   engine::Renderer::Get().lastFrameStats());
+    if (trace.isOpen()) {
+      TraceFrame frame;
+      frame.frame = engine::Time::frameCount();
+      frame.time = engine::Time::time();
+      if (hooks.trace) hooks.trace(frame);
+      trace.Write(frame);
+    }
+  }
+
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+
+  int status = 0;
+  if (!o.screenshotPath.empty() && !engine::Renderer::Get().SaveScreenshot(o.screenshotPath)) {
+    std::fprintf(stderr, "ropeswarm: --screenshot: could not write %s\n", o.screenshotPath.c_str());
+    status = 1;
+  }
+  if (o.stats) std::fputs(stats.Report().c_str(), stdout);
+  if (hooks.shutdown) hooks.shutdown();
+  trace.Close();
+
+  if (pumpHook) engine::Runtime::Get().RemoveHook(pumpHook);
+  if (eventListener) engine::Window::RemoveEventListener(eventListener);
+  // GL objects are freed while their context lives. The window itself goes with the process:
+  // closing it would unload the GL driver and hide the driver's own allocations (which the
+  // leak checker of sanitizer builds is told to ignore) behind an unknown module.
+  if (display.gpu) engine::Renderer::Install(nullptr);
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include "app/support/trace_writer.h"
+
+#include <array>
+
+#include "app/support/json_text.h"
+
+namespace app {
+namespace {
+
+constexpr std::array<const char*, 9> kStandardKeys = {
+    "frame", "time", "state", "level", "player", "crowds", "progress", "menu", "outcome"};
+
+void AppendOptionalString(std::string& out, const std::optional<std::string>& s) {
+  if (s) {
+    AppendJsonString(out, *s);
+  } else {
+    out += "null";
+  }
+}
+
+void AppendOptionalVec3(std::string& out, const std::optional<engine::Vec3>& v) {
+  if (!v) {
+    out += "null";
+    return;
+  }
+  out += '[';
+  for (int i = 0; i < 3; ++i) {
+    if (i) out += ',';
+    AppendJsonFloat(out, (*v)[i]);
+  }
+  out += ']';
+}
+
+bool IsStandardKey(const std::string& key) {
+  for (const char* k : kStandardKeys) {
+    if (key == k) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string TraceWriter::Format(const TraceFrame& f) {
+  std::string out;
+  out.reserve(256);
+  out += "{\"frame\":";
+  out += std::to_string(f.frame);
+  out += ",\"time\":";
+  AppendJsonFloat(out, f.time);
+  out += ",\"state\":";
+  AppendOptionalString(out, f.state);
+  out += ",\"level\":";
+  out += f.level ? std::to_string(*f.level) : "null";
+  out += ",\"player\":{\"state\":";
+  AppendOptionalString(out, f.player.state);
+  out += ",\"pos\":";
+  AppendOptionalVec3(out, f.player.pos);
+  out += ",\"vel\":";
+  AppendOptionalVec3(out, f.player.vel);
+  out += "},\"crowds\":[";
+  for (std::size_t i = 0; i < f.crowds.size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string(f.crowds[i]);
+  }
+  out += "],\"progress\":";
+  if (f.progress) {
+    AppendJsonFloat(out, *f.progress);
+  } else {
+    out += "null";
+  }
+  out += ",\"menu\":";
+  AppendOptionalString(out, f.menu);
+  if (f.outcome) {
+    out += ",\"outcome\":";
+    AppendJsonString(out, *f.outcome);
+  }
+  if (f.extra.is_object()) {
+    for (const auto& [key, value] : f.extra.items()) {
+      if (IsStandardKey(key)) continue;  // the standard fields have their own slots
+      out += ',';
+      AppendJsonString(out, key);
+      out += ':';
+      AppendJson(out, value);
+    }
+  }
+  out += '}';
+  return out;
+}
+
+bool TraceWriter::Open(const std::string& path) {
+  out_.close();
+  out_.clear();
+  out_.open(path, std::ios::binary | std::ios::trunc);
+  return out_.is_open();
+}
+
+void TraceWriter::Write(const TraceFrame& frame) {
+  if (!out_.is_open()) return;
+  line_ = Format(frame);
+  line_ += '\n';
+  out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+}
+
+void TraceWriter::Close() {
+  if (out_.is_open()) out_.close();
+}
+
+}  // namespace app

@@ -1,0 +1,131 @@
+// Runs the built executable the way a user or a script would.
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "app_fixture.h"
+
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+class ExecutableTest : public AppTest {
+ protected:
+  Result Run(const std::string& args) {
+    const std::string out = Path("stdout.txt"), err = Path("stderr.txt");
+    // No display and no sound card: the app must manage on its own.
+    const std::string command = "cd '" + dir_.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                "SDL_AUDIODRIVER=dummy '" RS_BINARY_DIR "/app/ropeswarm' " + args +
+                                " >'" + out + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Read(out);
+    r.err = Read(err);
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST_F(ExecutableTest, BadFlagsAndInputsExitWithStatusTwoAndOneLine) {
+  Write("broken.json", R"([{"frame": 1, "type": "down", "x": 1)");
+  Write("wrong.json", R"([{"frame": 3, "type": "up", "x": 1, "y": 1}])");
+  Write("not_a_folder", "");
+  std::filesystem::create_directories(Path("a_folder"));
+  struct Case {
+    std::string args;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"--bogus", "--bogus"},
+      {"--frames abc", "--frames: \"abc\" is not a whole number"},
+      {"--frames -5", "--frames: must be at least 0"},
+      {"--frames", "--frames"},
+      {"--seconds soon", "--seconds"},
+      {"--seed -3", "--seed: must not be negative"},
+      {"--width 0", "--width"},
+      {"--workers many", "--workers"},
+      {"extra", "extra"},
+      {"--input missing.json", "cannot read input script \"missing.json\""},
+      {"--input broken.json", "invalid JSON"},
+      {"--input wrong.json", "entry at index 0: \"up\" without a finger down"},
+      {"--data-dir not_a_folder", "--data-dir"},
+      {"--trace a_folder", "--trace"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run("--headless --frames 1 " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_THAT(Lines(r.err), SizeIs(1)) << c.args << ": " << r.err;
+    EXPECT_THAT(r.err, HasSubstr(c.fault)) << c.args;
+    EXPECT_TRUE(r.out.empty()) << c.args;
+  }
+}
+
+TEST_F(ExecutableTest, HelpListsTheFlags) {
+  const Result r = Run("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* flag :
+       {"--headless", "--frames", "--seconds", "--level", "--seed", "--data-dir", "--input",
+        "--autoplay", "--trace", "--screenshot", "--width", "--height", "--workers", "--stats"}) {
+    EXPECT_THAT(r.out, HasSubstr(flag));
+  }
+}
+
+TEST_F(ExecutableTest, WithoutADisplayItSaysSoAndRunsHeadless) {
+  const Result r = Run("--frames 2 --trace t.jsonl");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("no display: running headless"));
+  EXPECT_THAT(Lines(Read(Path("t.jsonl"))), SizeIs(2));
+}
+
+TEST_F(ExecutableTest, SameFlagsAndSeedWriteTheSameTrace) {
+  Write("input.json", R"([
+    {"frame": 5, "type": "down", "x": 270, "y": 400},
+    {"frame": 20, "type": "move", "x": 300, "y": 400},
+    {"frame": 40, "type": "up", "x": 300, "y": 400},
+    {"frame": 50, "type": "key", "key": "space"},
+    {"frame": 60, "type": "pause"},
+    {"frame": 61, "type": "resume"}
+  ])");
+  const std::string flags =
+      "--headless --frames 120 --seed 42 --input input.json --workers 2 --data-dir data";
+  const Result a = Run(flags + " --trace a.jsonl");
+  const Result b = Run(flags + " --trace b.jsonl");
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  const std::string first = Read(Path("a.jsonl"));
+  EXPECT_EQ(first, Read(Path("b.jsonl")));
+  const auto lines = Lines(first);
+  ASSERT_THAT(lines, SizeIs(120));
+  EXPECT_EQ(
+      lines[59],
+      R"({"frame":60,"time":1,"state":null,"level":null,"player":{"state":null,"pos":null,"vel":null},)"
+      R"("crowds":[],"progress":null,"menu":null})");
+  EXPECT_TRUE(std::filesystem::exists(Path("data/ropeswarm.log")));
+}
+
+TEST_F(ExecutableTest, SecondsStopAfterThatMuchGameTimeAndStatsArePrinted) {
+  const Result r = Run("--headless --seconds 0.5 --trace t.jsonl --stats");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(Lines(Read(Path("t.jsonl"))), SizeIs(30));
+  EXPECT_THAT(r.out, HasSubstr("frames: 30"));
+  EXPECT_THAT(r.out, HasSubstr("frame time ms"));
+  EXPECT_THAT(r.out, HasSubstr("draw calls per frame"));
+  EXPECT_THAT(r.out, HasSubstr("instances per frame"));
+}
+
+TEST_F(ExecutableTest, HeadlessScreenshotIsAPng) {
+  const Result r = Run("--headless --frames 3 --screenshot shots/last.png");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string png = Read(Path("shots/last.png"));
+  ASSERT_GE(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+}
