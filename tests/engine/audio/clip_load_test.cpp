@@ -174,3 +174,18 @@ TEST(ClipFromSamples, ValidatesShapeAndCleansSamples) {
   EXPECT_EQ(clip->data()[2], 0.f);
   EXPECT_EQ(clip->data()[3], -0.5f);
 }
+
+TEST(ClipLoad, ShippedMusicDecodesAsMinuteLongStereo) {
+  ContentAt content(RS_CONTENT_DIR);
+  for (const char* path : {"Audio/Music/Skyline", "Audio/Music/Tailwind"}) {
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip) << path;
+    EXPECT_EQ(clip->channels(), 2) << path;
+    EXPECT_GE(clip->length(), 60.f) << path;
+    float peak = 0.f;
+    for (std::int64_t i = 0; i < clip->samples() * 2; ++i)
+      peak = std::max(peak, std::abs(clip->data()[i]));
+    EXPECT_GT(peak, 0.5f) << path;
+    EXPECT_LE(peak, 1.f) << path;
+  }
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "synth.h"
+
+namespace sfx {
+
+// The game's sound effects, one function each.
+Stereo ButtonClick(int rate);
+Stereo Coin(int rate, int variant);  // 1..4: the same family at rising pitches and figures
+Stereo GiftAppear(int rate);
+Stereo GiftUnlock(int rate);
+Stereo NewHighScore(int rate);
+Stereo PowerUp(int rate);
+Stereo Explosion(int rate);
+
+}  // namespace sfx
