@@ -48,7 +48,9 @@ void Button::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
-void Button::LateUpdate() { ApplyTint(); }
+void Button::LateUpdate() {
+  ApplyTint();
+}
 
 void Button::OnDisable() {
   pointerDown_ = pointerInside_ = false;
@@ -66,10 +68,18 @@ void Button::ApplyTint() {
   if (!target) return;
   Vec4 tint = colors.normalColor;
   switch (currentSelectionState()) {
-    case SelectionState::Normal: tint = colors.normalColor; break;
-    case SelectionState::Highlighted: tint = colors.highlightedColor; break;
-    case SelectionState::Pressed: tint = colors.pressedColor; break;
-    case SelectionState::Disabled: tint = colors.disabledColor; break;
+    case SelectionState::Normal:
+      tint = colors.normalColor;
+      break;
+    case SelectionState::Highlighted:
+      tint = colors.highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      tint = colors.pressedColor;
+      break;
+    case SelectionState::Disabled:
+      tint = colors.disabledColor;
+      break;
   }
   target->setTransitionTint(glm::clamp(tint * colors.colorMultiplier, Vec4(0.0f), Vec4(1.0f)));
 }

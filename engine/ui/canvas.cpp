@@ -10,7 +10,8 @@
 namespace engine {
 
 float Canvas::ComputeScaleFactor(Vec2 screen, Vec2 reference, float match) {
-  if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
+  if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+    return 1.0f;
   const float logWidth = std::log2(screen.x / reference.x);
   const float logHeight = std::log2(screen.y / reference.y);
   const float t = Clamp01(match);
@@ -57,6 +58,9 @@ void Canvas::ApplyScreenLayout() {
   if (t.rotation() != Identity()) t.setRotation(Identity());
   Vec3 parentScale(1.0f);
   if (t.parent()) parentScale = t.parent()->lossyScale();
+  for (int i = 0; i < 3; ++i) {
+    if (parentScale[i] == 0.0f) parentScale[i] = 1.0f;  // a flattened parent: nothing to undo
+  }
   const Vec3 scale(s / parentScale.x, s / parentScale.y, 1.0f / parentScale.z);
   if (t.localScale() != scale) t.setLocalScale(scale);
   rt->DriveAsRoot(screen / s);
@@ -66,8 +70,12 @@ void Canvas::Awake() {
   if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
-void Canvas::OnEnable() { UiSystem::AddCanvas(this, liveSlot_); }
+void Canvas::OnEnable() {
+  UiSystem::AddCanvas(this, liveSlot_);
+}
 
-void Canvas::OnDisable() { UiSystem::RemoveCanvas(liveSlot_); }
+void Canvas::OnDisable() {
+  UiSystem::RemoveCanvas(liveSlot_);
+}
 
 }  // namespace engine

@@ -6,6 +6,18 @@ namespace engine {
 
 class RectTransform;
 
+// A screen in code:
+//   GameObject* root = scene.CreateObject("Menu");
+//   root->AddComponent<Canvas>();                       // adds its RectTransform
+//   GameObject* start = scene.CreateObject("Start", &root->transform());
+//   auto* rt = start->AddComponent<RectTransform>();
+//   rt->setAnchors({0.5f, 0}, {0.5f, 0});               // bottom centre of the screen
+//   rt->setSizeDelta({400, 150});                       // layout units (1080 x 1920 screen)
+//   rt->setAnchoredPosition({0, 300});
+//   start->AddComponent<Image>()->color = {0.2f, 0.7f, 0.3f, 1};
+//   start->AddComponent<Button>()->onClick.AddListener(Action(this, &Menu::OnStart));
+// Templates describe the same with the registered types (see RegisterUiComponents).
+//
 // A screen-space UI root drawn over the 3D view. A root canvas (one without a canvas above
 // it) lays itself over the whole screen: its rectangle is the screen measured in reference
 // units and its transform scales reference units to pixels, so everything below it has world

@@ -28,7 +28,8 @@ GroupState GroupState::Apply(const GroupState& parent, const GameObject& object)
 
 GroupState GroupState::For(const GameObject& object) {
   std::vector<const GameObject*> chain;
-  for (const Transform* t = &object.transform(); t; t = t->parent()) chain.push_back(&t->gameObject());
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    chain.push_back(&t->gameObject());
   GroupState state;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = Apply(state, **it);
   return state;

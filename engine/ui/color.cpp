@@ -37,7 +37,9 @@ bool ReadHex(std::string_view hex, float* out, int count, int digitsPerChannel) 
 
 }  // namespace
 
-Color32 Color32::FromVec4(Vec4 c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+Color32 Color32::FromVec4(Vec4 c) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 Vec4 Color32::ToVec4() const {
   return Vec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
@@ -51,11 +53,20 @@ bool ParseHtmlColor(std::string_view text, Vec4& out, bool* hasAlpha) {
     bool ok = false;
     bool alpha = false;
     switch (hex.size()) {
-      case 3: ok = ReadHex(hex, &c.x, 3, 1); break;
-      case 4: ok = ReadHex(hex, &c.x, 4, 1), alpha = true; break;
-      case 6: ok = ReadHex(hex, &c.x, 3, 2); break;
-      case 8: ok = ReadHex(hex, &c.x, 4, 2), alpha = true; break;
-      default: break;
+      case 3:
+        ok = ReadHex(hex, &c.x, 3, 1);
+        break;
+      case 4:
+        ok = ReadHex(hex, &c.x, 4, 1), alpha = true;
+        break;
+      case 6:
+        ok = ReadHex(hex, &c.x, 3, 2);
+        break;
+      case 8:
+        ok = ReadHex(hex, &c.x, 4, 2), alpha = true;
+        break;
+      default:
+        break;
     }
     if (!ok) return false;
     out = c;
@@ -63,12 +74,18 @@ bool ParseHtmlColor(std::string_view text, Vec4& out, bool* hasAlpha) {
     return true;
   }
   static constexpr std::array<std::pair<std::string_view, Vec4>, 12> kNamed{{
-      {"black", {0, 0, 0, 1}},       {"white", {1, 1, 1, 1}},
-      {"red", {1, 0, 0, 1}},         {"green", {0, 0.5f, 0, 1}},
-      {"blue", {0, 0, 1, 1}},        {"yellow", {1, 0.92f, 0.016f, 1}},
-      {"cyan", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},
-      {"orange", {1, 0.647f, 0, 1}}, {"purple", {0.5f, 0, 0.5f, 1}},
-      {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
+      {"black", {0, 0, 0, 1}},
+      {"white", {1, 1, 1, 1}},
+      {"red", {1, 0, 0, 1}},
+      {"green", {0, 0.5f, 0, 1}},
+      {"blue", {0, 0, 1, 1}},
+      {"yellow", {1, 0.92f, 0.016f, 1}},
+      {"cyan", {0, 1, 1, 1}},
+      {"magenta", {1, 0, 1, 1}},
+      {"orange", {1, 0.647f, 0, 1}},
+      {"purple", {0.5f, 0, 0.5f, 1}},
+      {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"gray", {0.5f, 0.5f, 0.5f, 1}},
   }};
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),

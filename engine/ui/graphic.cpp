@@ -34,7 +34,9 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
   fading_ = true;
 }
 
-bool Graphic::HitTestLocal(Vec2 localPoint) { return rectTransform()->rect().Contains(localPoint); }
+bool Graphic::HitTestLocal(Vec2 localPoint) {
+  return rectTransform()->rect().Contains(localPoint);
+}
 
 void Graphic::Awake() {
   if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();

@@ -14,7 +14,8 @@ struct Mapper {
     const Rect& r = shape.rect;
     const float fx = r.width != 0.0f ? (p.x - r.x) / r.width : 0.0f;
     const float fy = r.height != 0.0f ? (p.y - r.y) / r.height : 0.0f;
-    return {p, Vec2(shape.uv.x + fx * shape.uv.width, shape.uv.y + fy * shape.uv.height), shape.color};
+    return {p, Vec2(shape.uv.x + fx * shape.uv.width, shape.uv.y + fy * shape.uv.height),
+            shape.color};
   }
 };
 

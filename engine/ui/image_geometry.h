@@ -14,7 +14,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 // 3 bottom-right. Radial180 (the edge whose midpoint it turns about): 0 bottom, 1 left, 2 top,
 // 3 right. Radial360 (the side the sweep starts towards): 0 bottom, 1 right, 2 top, 3 left.
 struct ImageShape {
-  Rect rect;                       // where the whole picture goes, local space
+  Rect rect;                        // where the whole picture goes, local space
   Rect uv{0.0f, 0.0f, 1.0f, 1.0f};  // the part of the texture it shows
   Vec4 color{1.0f};
   ImageType type = ImageType::Simple;

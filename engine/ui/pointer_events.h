@@ -8,9 +8,9 @@ namespace engine {
 // What the UI knows about one finger's press, handed to the pointer handlers.
 struct PointerEventData {
   int pointerId = 0;
-  Vec2 position{0.0f};       // screen pixels, origin bottom-left
-  Vec2 pressPosition{0.0f};  // where the finger went down
-  Vec2 delta{0.0f};          // movement since the previous event
+  Vec2 position{0.0f};                    // screen pixels, origin bottom-left
+  Vec2 pressPosition{0.0f};               // where the finger went down
+  Vec2 delta{0.0f};                       // movement since the previous event
   Ref<GameObject> pointerCurrentRaycast;  // the object of the top-most graphic under the finger
   Ref<GameObject> pointerPress;           // the object that took the press
   Ref<GameObject> pointerDrag;            // the object that gets the drags

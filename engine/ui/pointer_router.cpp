@@ -39,7 +39,8 @@ std::vector<Ref<GameObject>> ChainOf(GameObject* object) {
 }
 
 bool InChain(const std::vector<Ref<GameObject>>& chain, const GameObject* object) {
-  return std::any_of(chain.begin(), chain.end(), [&](const Ref<GameObject>& r) { return r.get() == object; });
+  return std::any_of(chain.begin(), chain.end(),
+                     [&](const Ref<GameObject>& r) { return r.get() == object; });
 }
 
 // Sends exits to objects the finger left and enters to those it came over.
@@ -48,13 +49,15 @@ void UpdateHover(Press& press, GameObject* now) {
   for (const Ref<GameObject>& old : press.hovered) {
     GameObject* o = old.get();
     if (o && !InChain(next, o)) {
-      pe::Send<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(press.data); });
+      pe::Send<IPointerExitHandler>(o,
+                                    [&](IPointerExitHandler& h) { h.OnPointerExit(press.data); });
     }
   }
   for (auto it = next.rbegin(); it != next.rend(); ++it) {
     GameObject* o = it->get();
     if (o && !InChain(press.hovered, o)) {
-      pe::Send<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(press.data); });
+      pe::Send<IPointerEnterHandler>(
+          o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(press.data); });
     }
   }
   press.hovered = std::move(next);
@@ -71,7 +74,8 @@ bool Down(int finger, Vec2 position) {
   d.pointerCurrentRaycast = hit;
   d.eligibleForClick = true;
   UpdateHover(press, hit);
-  GameObject* pressed = pe::SendUp<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+  GameObject* pressed =
+      pe::SendUp<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
   if (!pressed) pressed = pe::FindHandler<IPointerClickHandler>(hit);
   d.pointerPress = pressed;
   d.pointerDrag = pe::FindHandler<IDragHandler>(hit);
@@ -132,7 +136,8 @@ void CollectNamed(GameObject& o, const std::string& name, std::vector<GameObject
 
 TapTarget FindTapTarget(const std::string& name) {
   std::vector<GameObject*> found;
-  for (Canvas* canvas : UiSystem::RootCanvasesInDrawOrder()) CollectNamed(canvas->gameObject(), name, found);
+  for (Canvas* canvas : UiSystem::RootCanvasesInDrawOrder())
+    CollectNamed(canvas->gameObject(), name, found);
   TapTarget target;
   for (auto it = found.rbegin(); it != found.rend(); ++it) {
     Button* button = (*it)->GetComponent<Button>();
@@ -179,7 +184,8 @@ bool UiSystem::TapObject(const std::string& name) {
   d.pointerCurrentRaycast = target.object;
   d.eligibleForClick = true;
   UpdateHover(press, target.object);
-  GameObject* pressed = pe::SendUp<IPointerDownHandler>(target.object, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+  GameObject* pressed = pe::SendUp<IPointerDownHandler>(
+      target.object, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
   if (!pressed) pressed = pe::FindHandler<IPointerClickHandler>(target.object);
   d.pointerPress = pressed;
   // Released where it was pressed, whatever lies over it: a script names what it taps.
@@ -192,6 +198,8 @@ bool UiSystem::TapObject(const std::string& name) {
   return true;
 }
 
-void UiSystem::CancelPointers() { Presses().clear(); }
+void UiSystem::CancelPointers() {
+  Presses().clear();
+}
 
 }  // namespace engine

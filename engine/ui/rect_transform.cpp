@@ -66,7 +66,9 @@ void RectTransform::Sync() {
   lastParent_ = parent;
 }
 
-void RectTransform::Refresh() { Sync(); }
+void RectTransform::Refresh() {
+  Sync();
+}
 
 void RectTransform::DriveAsRoot(Vec2 size) {
   rootDriven_ = true;
@@ -122,9 +124,13 @@ void RectTransform::setSizeDelta(Vec2 v) {
   Sync();
 }
 
-Vec2 RectTransform::offsetMin() { return anchoredPosition() - sizeDelta_ * pivot_; }
+Vec2 RectTransform::offsetMin() {
+  return anchoredPosition() - sizeDelta_ * pivot_;
+}
 
-Vec2 RectTransform::offsetMax() { return anchoredPosition() + sizeDelta_ * (Vec2(1.0f) - pivot_); }
+Vec2 RectTransform::offsetMax() {
+  return anchoredPosition() + sizeDelta_ * (Vec2(1.0f) - pivot_);
+}
 
 void RectTransform::setOffsetMin(Vec2 v) {
   const Vec2 offset = v - offsetMin();

@@ -37,7 +37,8 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view resourcePath) {
                  (stbi_failure_reason() ? stbi_failure_reason() : "unknown error"));
     } else {
       // Files start with the top row; sprites keep the bottom row first like the screen.
-      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                                       4);
       const std::size_t row = static_cast<std::size_t>(w) * 4;
       for (int y = 0; y < h; ++y) {
         std::memcpy(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row,
@@ -55,9 +56,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::string name, int width, int height,
                                        std::vector<std::uint8_t> rgba) {
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-    Log::Error("Sprite \"" + name + "\": " + std::to_string(rgba.size()) +
-               " bytes do not make a " + std::to_string(width) + " x " + std::to_string(height) +
-               " RGBA picture");
+    Log::Error("Sprite \"" + name + "\": " + std::to_string(rgba.size()) + " bytes do not make a " +
+               std::to_string(width) + " x " + std::to_string(height) + " RGBA picture");
     return nullptr;
   }
   std::shared_ptr<Sprite> sprite(new Sprite());
@@ -68,7 +68,9 @@ std::shared_ptr<Sprite> Sprite::Create(std::string name, int width, int height,
   return sprite;
 }
 
-void Sprite::ClearCache() { Cache().clear(); }
+void Sprite::ClearCache() {
+  Cache().clear();
+}
 
 TextureHandle Sprite::texture() const {
   Renderer& r = Renderer::Get();

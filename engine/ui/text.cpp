@@ -38,7 +38,8 @@ bool UiTextMeshInfo::SortGeometry(const std::vector<int>& order) {
     if (ok) seen[static_cast<std::size_t>(q)] = true;
   }
   if (!ok) {
-    Log::Error("Text mesh: quad order is not a permutation of its " + std::to_string(quads) + " quads");
+    Log::Error("Text mesh: quad order is not a permutation of its " + std::to_string(quads) +
+               " quads");
     return false;
   }
   auto permute = [&](auto& channel) {
@@ -55,7 +56,9 @@ bool UiTextMeshInfo::SortGeometry(const std::vector<int>& order) {
   return true;
 }
 
-Text::Text() { raycastTarget = false; }
+Text::Text() {
+  raycastTarget = false;
+}
 
 Text::Key Text::CurrentKey() {
   Key k;
@@ -139,7 +142,9 @@ UiTextInfo& Text::textInfo() {
   return info_;
 }
 
-void Text::ForceMeshUpdate() { Rebuild(CurrentKey()); }
+void Text::ForceMeshUpdate() {
+  Rebuild(CurrentKey());
+}
 
 void Text::UpdateVertexData(int channels) {
   shown_.resize(info_.meshInfo.size());
@@ -166,7 +171,8 @@ Vec2 Text::preferredSize() {
   std::shared_ptr<Font> regular = UiFonts::Get(key.font, largest * key.pixelScale);
   if (!regular) return Vec2(0.0f);
   const std::string boldName = key.boldFont.empty() ? UiFonts::BoldNameFor(key.font) : key.boldFont;
-  std::shared_ptr<Font> bold = boldName != key.font ? UiFonts::Get(boldName, largest * key.pixelScale) : nullptr;
+  std::shared_ptr<Font> bold =
+      boldName != key.font ? UiFonts::Get(boldName, largest * key.pixelScale) : nullptr;
   TextLayoutSettings s;
   s.rect = Rect{0.0f, 0.0f, 0.0f, 0.0f};
   s.fontSize = key.fontSize;
@@ -192,7 +198,8 @@ void Text::PopulateMesh(UiMeshSink& sink) {
     const UiTextMeshInfo& mesh = shown_[k];
     const Font* face = faces_[k].get();
     if (!face) continue;
-    const std::size_t quads = std::min({mesh.vertices.size(), mesh.uvs0.size(), mesh.colors32.size()}) / 4;
+    const std::size_t quads =
+        std::min({mesh.vertices.size(), mesh.uvs0.size(), mesh.colors32.size()}) / 4;
     if (quads == 0) continue;
     scratch_.clear();
     for (std::size_t q = 0; q < quads; ++q) {

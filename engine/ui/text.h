@@ -66,7 +66,7 @@ class Text : public Graphic {
 
   std::string text;
   std::string font{"Comfortaa-Bold"};  // a file of <content>/fonts/ without ".ttf"
-  std::string boldFont;  // the face for <b>; empty: UiFonts::BoldNameFor(font)
+  std::string boldFont;                // the face for <b>; empty: UiFonts::BoldNameFor(font)
   float fontSize = 60.0f;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;

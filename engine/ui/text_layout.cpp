@@ -24,7 +24,9 @@ class Measurer {
 
   const Font& FaceOf(std::size_t i) const { return text_[i].bold ? *bold_ : regular_; }
   int FaceIndex(std::size_t i) const { return text_[i].bold && bold_ != &regular_ ? 1 : 0; }
-  float SizeOf(std::size_t i) const { return text_[i].size > 0.0f ? text_[i].size : settings_.fontSize; }
+  float SizeOf(std::size_t i) const {
+    return text_[i].size > 0.0f ? text_[i].size : settings_.fontSize;
+  }
   float ScaleOf(std::size_t i) const { return SizeOf(i) / FaceOf(i).pixelHeight(); }
 
   float GlyphAdvance(std::size_t i) const {
@@ -37,7 +39,9 @@ class Measurer {
     if (FaceIndex(p) != FaceIndex(i) || SizeOf(p) != SizeOf(i) || text_[p].ch == U'\n') return 0.0f;
     return FaceOf(i).Kerning(text_[p].ch, text_[i].ch) * ScaleOf(i);
   }
-  float Advance(std::size_t i, std::ptrdiff_t prev) const { return Kern(i, prev) + GlyphAdvance(i); }
+  float Advance(std::size_t i, std::ptrdiff_t prev) const {
+    return Kern(i, prev) + GlyphAdvance(i);
+  }
 
  private:
   const std::vector<RichChar>& text_;
@@ -52,7 +56,9 @@ std::vector<Line> BreakLines(const std::vector<RichChar>& text, const Measurer& 
   Line cur;
   float pen = 0.0f;
   std::ptrdiff_t lastSpace = -1;
-  auto prevOf = [&](std::size_t i) { return i > cur.begin ? static_cast<std::ptrdiff_t>(i) - 1 : -1; };
+  auto prevOf = [&](std::size_t i) {
+    return i > cur.begin ? static_cast<std::ptrdiff_t>(i) - 1 : -1;
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t ch = text[i].ch;
     if (ch == U'\n') {

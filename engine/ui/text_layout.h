@@ -16,8 +16,8 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
 struct TextLayoutSettings {
-  Rect rect;                // local space the text is placed in
-  float fontSize = 60.0f;   // line height (ascent to descent) of unstyled characters
+  Rect rect;               // local space the text is placed in
+  float fontSize = 60.0f;  // line height (ascent to descent) of unstyled characters
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;

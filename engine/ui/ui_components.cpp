@@ -46,7 +46,9 @@ FieldInfo Vec2Value(std::string name, Vec2 (T::*get)() const, void (T::*set)(Vec
     (static_cast<T&>(c).*set)(v);
     return true;
   };
-  f.get = [get](const Component& c) { return json_values::Write((static_cast<const T&>(c).*get)()); };
+  f.get = [get](const Component& c) {
+    return json_values::Write((static_cast<const T&>(c).*get)());
+  };
   return f;
 }
 
@@ -74,7 +76,8 @@ FieldInfo EnumField(std::string name, E T::*member, std::array<std::string_view,
   FieldInfo f;
   f.name = std::move(name);
   f.kind = "enum";
-  f.set = [member, names](Component& c, const nlohmann::json& j, const FieldContext&, std::string& error) {
+  f.set = [member, names](Component& c, const nlohmann::json& j, const FieldContext&,
+                          std::string& error) {
     if (j.is_number_integer()) {
       const long long v = j.get<long long>();
       if (v < 0 || v >= static_cast<long long>(N)) {
@@ -143,8 +146,9 @@ void RegisterUiComponents() {
 
   registry.Register<Canvas>("Canvas")
       .Field("sortOrder", &Canvas::sortOrder)
-      .Custom(EnumField("scaleMode", &Canvas::scaleMode,
-                        std::array<std::string_view, 2>{"ConstantPixelSize", "ScaleWithScreenSize"}))
+      .Custom(
+          EnumField("scaleMode", &Canvas::scaleMode,
+                    std::array<std::string_view, 2>{"ConstantPixelSize", "ScaleWithScreenSize"}))
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("constantScaleFactor", &Canvas::constantScaleFactor);
@@ -194,18 +198,22 @@ void RegisterUiComponents() {
   registry.Register<Button>("Button")
       .Field("interactable", &Button::interactable)
       .Ref("targetGraphic", &Button::targetGraphic)
-      .Custom(ColorField<Button>("normalColor", [](Button& b) -> Vec4& { return b.colors.normalColor; }))
+      .Custom(ColorField<Button>("normalColor",
+                                 [](Button& b) -> Vec4& { return b.colors.normalColor; }))
       .Custom(ColorField<Button>("highlightedColor",
                                  [](Button& b) -> Vec4& { return b.colors.highlightedColor; }))
-      .Custom(ColorField<Button>("pressedColor", [](Button& b) -> Vec4& { return b.colors.pressedColor; }))
-      .Custom(ColorField<Button>("disabledColor", [](Button& b) -> Vec4& { return b.colors.disabledColor; }))
-      .Custom(FieldInfo{"colorMultiplier", "float",
-                        [](Component& c, const nlohmann::json& j, const FieldContext&, std::string& error) {
-                          return json_values::Read(j, static_cast<Button&>(c).colors.colorMultiplier, error);
-                        },
-                        [](const Component& c) {
-                          return nlohmann::json(static_cast<const Button&>(c).colors.colorMultiplier);
-                        }});
+      .Custom(ColorField<Button>("pressedColor",
+                                 [](Button& b) -> Vec4& { return b.colors.pressedColor; }))
+      .Custom(ColorField<Button>("disabledColor",
+                                 [](Button& b) -> Vec4& { return b.colors.disabledColor; }))
+      .Custom(FieldInfo{
+          "colorMultiplier", "float",
+          [](Component& c, const nlohmann::json& j, const FieldContext&, std::string& error) {
+            return json_values::Read(j, static_cast<Button&>(c).colors.colorMultiplier, error);
+          },
+          [](const Component& c) {
+            return nlohmann::json(static_cast<const Button&>(c).colors.colorMultiplier);
+          }});
 }
 
 }  // namespace engine

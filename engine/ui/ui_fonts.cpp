@@ -50,7 +50,8 @@ std::shared_ptr<Font> UiFonts::Get(std::string_view name, float pixelHeight) {
   Cache& cache = TheCache();
   if (cache.failed.contains(name)) return nullptr;
   if (!IsPlainName(name)) {
-    Log::Error("UI font \"" + std::string(name) + "\" refused: a font is named by its file name in fonts/");
+    Log::Error("UI font \"" + std::string(name) +
+               "\" refused: a font is named by its file name in fonts/");
     cache.failed.emplace(name);
     return nullptr;
   }

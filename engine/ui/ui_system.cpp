@@ -58,7 +58,8 @@ void Visit(GameObject& object, const GroupState& group, const GraphicFn& fn) {
   // Handlers may add components or children while we walk: walk copies.
   std::vector<Graphic*> graphics;
   for (const auto& c : object.components()) {
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) graphics.push_back(g);
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
+      graphics.push_back(g);
   }
   for (Graphic* g : graphics) {
     if (!g->destroyed() && g->isActiveAndEnabled()) fn(*g, group);
@@ -92,7 +93,8 @@ void UiSystem::Install() {
     auto token = std::make_shared<int>(0);
     s.hookToken = token;
     // The hook holds the token: Runtime::Reset() drops both, and the next Install re-hooks.
-    Runtime::Get().AddHook(Phase::Render, [token] { RenderHook(); }, kRenderHookOrder);
+    Runtime::Get().AddHook(
+        Phase::Render, [token] { RenderHook(); }, kRenderHookOrder);
     CancelPointers();
   }
   Input::SetPointerInterceptor(&UiSystem::HandlePointer);
@@ -161,7 +163,8 @@ const UiDrawList& UiSystem::BuildDrawList() {
   list.batches.clear();
   DrawSink sink(list);
   ForEachGraphic([&](Graphic& g, const GroupState& group) {
-    const Vec4 multiplier = g.transitionTint() * Vec4(1.0f, 1.0f, 1.0f, group.alpha * g.crossFadeAlpha());
+    const Vec4 multiplier =
+        g.transitionTint() * Vec4(1.0f, 1.0f, 1.0f, group.alpha * g.crossFadeAlpha());
     if (multiplier.a <= 0.0f) return;
     sink.matrix = g.transform().localToWorldMatrix();
     sink.multiplier = multiplier;

@@ -22,7 +22,8 @@ using engine::FillMethod;
 using engine::Vertex2D;
 
 float SignedArea(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c) {
-  return 0.5f * ((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) - (c.pos.x - a.pos.x) * (b.pos.y - a.pos.y));
+  return 0.5f *
+         ((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) - (c.pos.x - a.pos.x) * (b.pos.y - a.pos.y));
 }
 
 float Area(const std::vector<Vertex2D>& t) {
@@ -77,11 +78,32 @@ TEST(ImageGeometryTest, FillFractionsCoverTheRightPart) {
       {"right quarter", FillMethod::Horizontal, 1, true, 0.25f, 2500, {90, 50}, {70, 50}},
       {"bottom half", FillMethod::Vertical, 0, true, 0.5f, 5000, {50, 20}, {50, 70}},
       {"top half", FillMethod::Vertical, 1, true, 0.5f, 5000, {50, 80}, {50, 20}},
-      {"clock from six, a quarter", FillMethod::Radial360, 0, true, 0.25f, 2500, {20, 20}, {80, 20}},
+      {"clock from six, a quarter",
+       FillMethod::Radial360,
+       0,
+       true,
+       0.25f,
+       2500,
+       {20, 20},
+       {80, 20}},
       {"anticlockwise from six", FillMethod::Radial360, 0, false, 0.25f, 2500, {80, 20}, {20, 20}},
       {"clock from twelve, half", FillMethod::Radial360, 2, true, 0.5f, 5000, {80, 60}, {20, 60}},
-      {"clock from three, three quarters", FillMethod::Radial360, 1, true, 0.75f, 7500, {20, 80}, {80, 80}},
-      {"a tenth turn sweeps an angle, not an area", FillMethod::Radial360, 0, true, 0.1f, 908.1f, {45, 5}, {5, 45}},
+      {"clock from three, three quarters",
+       FillMethod::Radial360,
+       1,
+       true,
+       0.75f,
+       7500,
+       {20, 80},
+       {80, 80}},
+      {"a tenth turn sweeps an angle, not an area",
+       FillMethod::Radial360,
+       0,
+       true,
+       0.1f,
+       908.1f,
+       {45, 5},
+       {5, 45}},
       {"corner, clockwise", FillMethod::Radial90, 0, true, 0.5f, 5000, {10, 90}, {90, 10}},
       {"corner, anticlockwise", FillMethod::Radial90, 0, false, 0.5f, 5000, {90, 10}, {10, 90}},
       {"top-right corner", FillMethod::Radial90, 2, true, 0.5f, 5000, {90, 10}, {10, 90}},
@@ -121,7 +143,8 @@ TEST(ImageGeometryTest, TextureFollowsTheFilledPartAndAspectFits) {
       {{0, 0, 200, 100}, {100, 25}, {0.5f, 0.5f}, {0, 25, 200, 50}},
       {{0, 0, 200, 100}, {0, 25}, {0.5f, 0.5f}, {0, 0, 200, 100}},
   };
-  for (const Case& c : cases) EXPECT_TRUE(RectNear(engine::FitAspect(c.rect, c.picture, c.pivot), c.expected));
+  for (const Case& c : cases)
+    EXPECT_TRUE(RectNear(engine::FitAspect(c.rect, c.picture, c.pivot), c.expected));
 }
 
 std::shared_ptr<engine::Sprite> Square() {
@@ -202,7 +225,8 @@ class SpriteFiles : public ::testing::Test {
 TEST_F(SpriteFiles, LoadsPngsByResourcePathOnce) {
   // Two rows: red on top, blue below.
   const std::uint8_t png[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
-  ASSERT_TRUE(stbi_write_png((root_ / "Resources/Sprites/Flag.png").string().c_str(), 2, 2, 4, png, 8));
+  ASSERT_TRUE(
+      stbi_write_png((root_ / "Resources/Sprites/Flag.png").string().c_str(), 2, 2, 4, png, 8));
   std::ofstream(root_ / "Resources/Sprites/Broken.png") << "not a picture";
 
   auto flag = engine::Sprite::Load("Sprites/Flag");
@@ -213,7 +237,8 @@ TEST_F(SpriteFiles, LoadsPngsByResourcePathOnce) {
   EXPECT_EQ(engine::Sprite::Load("Sprites/Flag"), flag);
 
   engine::LogCapture log;
-  for (const char* bad : {"Sprites/Missing", "../Sprites/Flag", "/etc/passwd", "Sprites/Broken", ""}) {
+  for (const char* bad :
+       {"Sprites/Missing", "../Sprites/Flag", "/etc/passwd", "Sprites/Broken", ""}) {
     EXPECT_EQ(engine::Sprite::Load(bad), nullptr) << bad;
   }
   EXPECT_TRUE(log.Contains("Sprites/Missing"));

@@ -15,18 +15,54 @@ struct LayoutCase {
 };
 
 const std::vector<LayoutCase> kCases = {
-    {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100},
-     {220, 455, 100, 50}, {440, 1150, 200, 100}},
-    {"lower-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50},
-     {5, 10, 50, 25}, {10, 20, 100, 50}},
-    {"upper-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50},
-     {485, 925, 50, 25}, {970, 2330, 100, 50}},
-    {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40},
-     {10, 10, 520, 940}, {20, 20, 1040, 2360}},
-    {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-200, 80},
-     {50, 870, 440, 40}, {100, 2220, 880, 80}},
-    {"off-centre pivot", {0.5f, 0}, {0.5f, 0}, {0.25f, 0.75f}, {100, 300}, {400, 200},
-     {270, 75, 200, 100}, {540, 150, 400, 200}},
+    {"centred",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {200, 100},
+     {220, 455, 100, 50},
+     {440, 1150, 200, 100}},
+    {"lower-left corner",
+     {0, 0},
+     {0, 0},
+     {0, 0},
+     {10, 20},
+     {100, 50},
+     {5, 10, 50, 25},
+     {10, 20, 100, 50}},
+    {"upper-right corner",
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {-10, -20},
+     {100, 50},
+     {485, 925, 50, 25},
+     {970, 2330, 100, 50}},
+    {"stretched with a margin",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {0, 0},
+     {-40, -40},
+     {10, 10, 520, 940},
+     {20, 20, 1040, 2360}},
+    {"top bar",
+     {0, 1},
+     {1, 1},
+     {0.5f, 1},
+     {0, -100},
+     {-200, 80},
+     {50, 870, 440, 40},
+     {100, 2220, 880, 80}},
+    {"off-centre pivot",
+     {0.5f, 0},
+     {0.5f, 0},
+     {0.25f, 0.75f},
+     {100, 300},
+     {400, 200},
+     {270, 75, 200, 100},
+     {540, 150, 400, 200}},
 };
 
 TEST_F(UiTest, RectanglesFollowAnchorsAndPivotsAcrossScreenSizes) {
@@ -75,10 +111,10 @@ TEST_F(UiTest, LocalPositionWritesMoveTheRectangle) {
   engine::Canvas* canvas = MakeCanvas();
   // A 400-unit track at the top centre and a marker on it, moved by its local x as a
   // progress bar does: x = p * w - 0.5 * w.
-  engine::RectTransform* track =
-      MakeRect("Track", &canvas->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -200}, {400, 40});
-  engine::RectTransform* marker =
-      MakeRect("Marker", &track->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 20});
+  engine::RectTransform* track = MakeRect("Track", &canvas->transform(), {0.5f, 1}, {0.5f, 1},
+                                          {0.5f, 0.5f}, {0, -200}, {400, 40});
+  engine::RectTransform* marker = MakeRect("Marker", &track->transform(), {0.5f, 0.5f},
+                                           {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 20});
   const float w = track->rect().width;
   Vec3 p = marker->transform().localPosition();
   marker->transform().setLocalPosition({0.25f * w - 0.5f * w, p.y, p.z});
@@ -108,8 +144,8 @@ TEST(CanvasScaleTest, MatchesWidthHeightOrABlend) {
   };
   const Vec2 ref(1080, 1920);
   const Case cases[] = {
-      {{1080, 1920}, 0.0f, 1.0f},   {{540, 960}, 0.0f, 0.5f},     {{540, 960}, 1.0f, 0.5f},
-      {{1080, 2400}, 0.0f, 1.0f},   {{1080, 2400}, 1.0f, 1.25f},  {{1080, 2400}, 0.5f, 1.118034f},
+      {{1080, 1920}, 0.0f, 1.0f},      {{540, 960}, 0.0f, 0.5f},    {{540, 960}, 1.0f, 0.5f},
+      {{1080, 2400}, 0.0f, 1.0f},      {{1080, 2400}, 1.0f, 1.25f}, {{1080, 2400}, 0.5f, 1.118034f},
       {{2160, 1920}, 0.5f, 1.414214f}, {{1080, 1920}, 7.0f, 1.0f},  // match is clamped
   };
   for (const Case& c : cases) {

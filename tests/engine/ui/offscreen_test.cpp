@@ -10,7 +10,8 @@
 
 // Mesa keeps a few driver-lifetime allocations that the leak checker would report at exit.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:llvmpipe\n"
+  return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:"
+         "llvmpipe\n"
          "leak:libdrm\nleak:libglapi\nleak:libSDL2\n";
 }
 
@@ -55,9 +56,9 @@ class OffscreenUiTest : public UiTest {
 ::testing::AssertionResult Near(Vec4 actual, Vec3 expected) {
   for (int c = 0; c < 3; ++c) {
     if (std::abs(actual[c] - expected[c]) > 0.03f) {
-      return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b
-                                           << ") is not (" << expected.r << ", " << expected.g << ", "
-                                           << expected.b << ")";
+      return ::testing::AssertionFailure()
+             << "(" << actual.r << ", " << actual.g << ", " << actual.b << ") is not ("
+             << expected.r << ", " << expected.g << ", " << expected.b << ")";
     }
   }
   return ::testing::AssertionSuccess();
@@ -68,20 +69,27 @@ TEST_F(OffscreenUiTest, ImagesAndTextLandOnTheirPixels) {
   // Left half red; upper right quarter green at half opacity over it; a blue bar in the lower
   // right quarter filled halfway from the left; a white caption above the bar.
   auto* red = MakeRect("Red", &canvas->transform(), {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
-                  ->gameObject().AddComponent<engine::Image>();
+                  ->gameObject()
+                  .AddComponent<engine::Image>();
   red->color = {1, 0, 0, 1};
-  auto* green = MakeRect("Green", &canvas->transform(), {0.25f, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
-                    ->gameObject().AddComponent<engine::Image>();
+  auto* green =
+      MakeRect("Green", &canvas->transform(), {0.25f, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+          ->gameObject()
+          .AddComponent<engine::Image>();
   green->color = {0, 1, 0, 1};
   green->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
-  auto* bar = MakeRect("Bar", &canvas->transform(), {0.5f, 0}, {1, 0.25f}, {0.5f, 0.5f}, {0, 0}, {0, 0})
-                  ->gameObject().AddComponent<engine::Image>();
+  auto* bar =
+      MakeRect("Bar", &canvas->transform(), {0.5f, 0}, {1, 0.25f}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+          ->gameObject()
+          .AddComponent<engine::Image>();
   bar->color = {0, 0, 1, 1};
   bar->type = engine::ImageType::Filled;
   bar->fillMethod = engine::FillMethod::Horizontal;
   bar->fillAmount = 0.5f;
-  auto* caption = MakeRect("Caption", &canvas->transform(), {0.5f, 0.25f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0})
-                      ->gameObject().AddComponent<engine::Text>();
+  auto* caption = MakeRect("Caption", &canvas->transform(), {0.5f, 0.25f}, {1, 0.5f}, {0.5f, 0.5f},
+                           {0, 0}, {0, 0})
+                      ->gameObject()
+                      .AddComponent<engine::Text>();
   caption->text = "<color=#FFFF00>III</color>";
   caption->fontSize = 400;
   caption->alignment = engine::TextAnchor::MiddleCenter;

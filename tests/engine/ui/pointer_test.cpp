@@ -34,10 +34,12 @@ class PointerTest : public UiTest {
     gameDowns = gameUps = 0;
     canvas = MakeCanvas();
     button = MakeButton("Play", &canvas->transform(), {540, 500}, {300, 120}, &clicks);
-    engine::Input::AddListener(engine::FingerPhase::Down,
-                               engine::Input::FingerListener::Lambda([this](const engine::Finger&) { ++gameDowns; }));
-    engine::Input::AddListener(engine::FingerPhase::Up,
-                               engine::Input::FingerListener::Lambda([this](const engine::Finger&) { ++gameUps; }));
+    engine::Input::AddListener(
+        engine::FingerPhase::Down,
+        engine::Input::FingerListener::Lambda([this](const engine::Finger&) { ++gameDowns; }));
+    engine::Input::AddListener(
+        engine::FingerPhase::Up,
+        engine::Input::FingerListener::Lambda([this](const engine::Finger&) { ++gameUps; }));
   }
   engine::Canvas* canvas = nullptr;
   engine::Button* button = nullptr;
@@ -62,9 +64,17 @@ TEST_F(PointerTest, ClickNeedsPressAndReleaseOverTheButton) {
   };
   const std::vector<Case> cases = {
       {"release inside", true, {{D, kOnButton}, {U, kOnButton}}, 1, 0},
-      {"moved but still inside", true, {{D, kOnButton}, {M, kAlsoOnButton}, {U, kAlsoOnButton}}, 1, 0},
+      {"moved but still inside",
+       true,
+       {{D, kOnButton}, {M, kAlsoOnButton}, {U, kAlsoOnButton}},
+       1,
+       0},
       {"release outside", true, {{D, kOnButton}, {M, kOffButton}, {U, kOffButton}}, 0, 0},
-      {"out and back in", true, {{D, kOnButton}, {M, kOffButton}, {M, kOnButton}, {U, kOnButton}}, 1, 0},
+      {"out and back in",
+       true,
+       {{D, kOnButton}, {M, kOffButton}, {M, kOnButton}, {U, kOnButton}},
+       1,
+       0},
       {"pressed elsewhere", true, {{D, kOffButton}, {M, kOnButton}, {U, kOnButton}}, 0, 1},
       {"not interactable", false, {{D, kOnButton}, {U, kOnButton}}, 0, 0},
   };

@@ -25,7 +25,8 @@ TEST_F(RaycastTest, TopMostGraphicUnderThePointWins) {
   EXPECT_EQ(HitAt({560, 560}), above);  // both
   EXPECT_EQ(HitAt({420, 420}), below);  // only below
   EXPECT_EQ(HitAt({900, 900}), nullptr);
-  EXPECT_EQ(engine::UiSystem::RaycastAll({560, 560}), (std::vector<engine::Graphic*>{above, below}));
+  EXPECT_EQ(engine::UiSystem::RaycastAll({560, 560}),
+            (std::vector<engine::Graphic*>{above, below}));
 
   above->transform().SetAsFirstSibling();
   EXPECT_EQ(HitAt({560, 560}), below);
@@ -51,9 +52,13 @@ TEST_F(RaycastTest, TargetsThatDoNotCatchPresses) {
       {"disabled", [](engine::Image* above) { above->setEnabled(false); }},
       {"inactive", [](engine::Image* above) { above->gameObject().SetActive(false); }},
       {"group does not block",
-       [](engine::Image* above) { above->gameObject().AddComponent<engine::CanvasGroup>()->blocksRaycasts = false; }},
+       [](engine::Image* above) {
+         above->gameObject().AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+       }},
       {"group fully transparent",
-       [](engine::Image* above) { above->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.0f; }},
+       [](engine::Image* above) {
+         above->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.0f;
+       }},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -67,7 +72,8 @@ TEST_F(RaycastTest, GroupsApplyToEverythingBelowThem) {
       MakeRect("Panel", &canvas->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   auto* group = panel->gameObject().AddComponent<engine::CanvasGroup>();
   int clicks = 0;
-  engine::Button* button = MakeButton("Button", &panel->transform(), {800, 800}, {100, 100}, &clicks);
+  engine::Button* button =
+      MakeButton("Button", &panel->transform(), {800, 800}, {100, 100}, &clicks);
   engine::RectTransform* inner =
       MakeRect("Inner", &panel->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   engine::Image* deep = MakeImage("Deep", &inner->transform(), {300, 300}, {50, 50});
@@ -113,7 +119,8 @@ TEST_F(RaycastTest, HigherSortOrderCanvasIsOnTop) {
   engine::GameObject* nested = scene().CreateObject("Nested", &canvas->transform());
   auto* nestedCanvas = nested->AddComponent<engine::Canvas>();
   EXPECT_FALSE(nestedCanvas->isRootCanvas());
-  EXPECT_EQ(engine::UiSystem::RootCanvasesInDrawOrder(), (std::vector<engine::Canvas*>{overlay, canvas}));
+  EXPECT_EQ(engine::UiSystem::RootCanvasesInDrawOrder(),
+            (std::vector<engine::Canvas*>{overlay, canvas}));
 }
 
 }  // namespace

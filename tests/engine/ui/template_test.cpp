@@ -14,7 +14,8 @@ std::shared_ptr<engine::Template> ParseTemplate(const std::string& text) {
   std::string error;
   EXPECT_TRUE(engine::TemplateParser::ParseJson(text, j, error)) << error;
   auto tpl = engine::TemplateParser::Parse(
-      "Test/Menu", j, [](const std::string&, std::string& e) { return e = "no nesting", nullptr; }, error);
+      "Test/Menu", j, [](const std::string&, std::string& e) { return e = "no nesting", nullptr; },
+      error);
   EXPECT_TRUE(tpl) << error;
   return tpl;
 }
@@ -78,9 +79,11 @@ TEST_F(UiTest, ScreensComeFromTemplates) {
   // Registered fields read back what they hold.
   const auto* info = engine::ComponentRegistry::Get().Find("RectTransform");
   ASSERT_TRUE(info);
-  EXPECT_EQ(info->FindField("anchoredPosition")->get(*start->gameObject().GetComponent<engine::RectTransform>()),
+  EXPECT_EQ(info->FindField("anchoredPosition")
+                ->get(*start->gameObject().GetComponent<engine::RectTransform>()),
             nlohmann::json::array({0.0, 300.0}));
-  EXPECT_EQ(engine::ComponentRegistry::Get().Find("Image")->FindField("fillMethod")->get(*image), "Horizontal");
+  EXPECT_EQ(engine::ComponentRegistry::Get().Find("Image")->FindField("fillMethod")->get(*image),
+            "Horizontal");
 }
 
 TEST_F(UiTest, BadFieldValuesRefuseTheTemplate) {
@@ -90,14 +93,16 @@ TEST_F(UiTest, BadFieldValuesRefuseTheTemplate) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"type": "Image", "fields": {"type": "Sliced"}})", "expected one of \"Simple\" \"Filled\""},
+      {R"({"type": "Image", "fields": {"type": "Sliced"}})",
+       "expected one of \"Simple\" \"Filled\""},
       {R"({"type": "Image", "fields": {"color": "#12"}})", "color"},
       {R"({"type": "Image", "fields": {"sprite": "Sprites/NoSuchSprite"}})", "no sprite at"},
       {R"({"type": "Text", "fields": {"alignment": 12}})", "out of range"},
       {R"({"type": "RectTransform", "fields": {"pivot": [1]}})", "array of 2 numbers"},
   };
   for (const Case& c : cases) {
-    auto tpl = ParseTemplate(std::string(R"({"name": "Bad", "components": [)") + c.component + "]}");
+    auto tpl =
+        ParseTemplate(std::string(R"({"name": "Bad", "components": [)") + c.component + "]}");
     ASSERT_TRUE(tpl);
     engine::LogCapture log;
     EXPECT_EQ(engine::Resources::Instantiate(*tpl), nullptr) << c.component;

@@ -39,7 +39,8 @@ TEST(RichTextTest, TagsStyleWhatTheyEncloseAndVanish) {
   EXPECT_TRUE(chars[5].italic);
 
   // Nesting restores the outer style; alpha and quoted values; short and named colours.
-  const auto nested = Parse("<color=\"#00FF0080\">g<color=blue>h</color>i</color><color=#fff>j</color>");
+  const auto nested =
+      Parse("<color=\"#00FF0080\">g<color=blue>h</color>i</color><color=#fff>j</color>");
   ASSERT_EQ(Shown(nested), "ghij");
   EXPECT_TRUE(nested[0].colorHasAlpha);
   EXPECT_NEAR(nested[0].color.a, 128.0f / 255.0f, 1e-6f);
@@ -136,7 +137,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesInsideWordsAndAtNewlines) {
   EXPECT_GT(l.extent.x, s.rect.width);
   // Every line is one line height lower than the one before.
   const float lineHeight = regular->lineHeight();  // at 48 px, the bake size
-  EXPECT_NEAR(l.chars[0].corners[0].y - l.chars[l.chars.size() - 1].corners[0].y, 3 * lineHeight, 0.5f);
+  EXPECT_NEAR(l.chars[0].corners[0].y - l.chars[l.chars.size() - 1].corners[0].y, 3 * lineHeight,
+              0.5f);
 }
 
 TEST_F(TextLayoutTest, NineAlignmentsPlaceTheBlock) {
@@ -167,8 +169,8 @@ TEST_F(TextLayoutTest, TruncationHidesLinesThatDoNotFit) {
   s.verticalOverflow = engine::VerticalWrapMode::Truncate;
   const auto l = Layout("one\ntwo\nthree", s);
   EXPECT_EQ(l.lineCount, 2);
-  EXPECT_TRUE(l.chars[4].visible);    // t of two
-  EXPECT_FALSE(l.chars[8].visible);   // t of three
+  EXPECT_TRUE(l.chars[4].visible);   // t of two
+  EXPECT_FALSE(l.chars[8].visible);  // t of three
   s.verticalOverflow = engine::VerticalWrapMode::Overflow;
   EXPECT_EQ(Layout("one\ntwo\nthree", s).lineCount, 3);
 }
@@ -178,7 +180,8 @@ TEST_F(TextLayoutTest, MarkupColoursSizesAndFaces) {
   s.fontSize = 48;
   s.rect = {0, 0, 2000, 500};
   s.color = {0, 0, 1, 0.5f};
-  const auto l = Layout("<color=#FF0000>a</color>b <b>c</b><size=96>d</size><i>e</i><color=#00FF00FF>f</color>", s);
+  const auto l = Layout(
+      "<color=#FF0000>a</color>b <b>c</b><size=96>d</size><i>e</i><color=#00FF00FF>f</color>", s);
   ASSERT_EQ(l.chars.size(), 7u);
   EXPECT_EQ(l.chars[0].color, (engine::Color32{255, 0, 0, 128})) << "the text's alpha stays";
   EXPECT_EQ(l.chars[1].color, (engine::Color32{0, 0, 255, 128}));
@@ -196,8 +199,8 @@ TEST_F(TextLayoutTest, MarkupColoursSizesAndFaces) {
 
 TEST_F(UiTest, TextComponentExposesCharactersAndMeshes) {
   engine::Canvas* canvas = MakeCanvas();
-  engine::RectTransform* rt =
-      MakeRect("Label", &canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200});
+  engine::RectTransform* rt = MakeRect("Label", &canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {0.5f, 0.5f}, {0, 0}, {800, 200});
   auto* label = rt->gameObject().AddComponent<engine::Text>();
   label->font = "Comfortaa-Regular";
   label->text = "Hi <b>you</b> !";
@@ -259,7 +262,8 @@ TEST_F(UiTest, TextComponentExposesCharactersAndMeshes) {
   EXPECT_EQ(copy[0].quadCount(), 3);
   label->ForceMeshUpdate();
   EXPECT_EQ(changes, 3);
-  engine::Text::RemoveTextChangedListener(engine::Text::TextChangedListener(&watcher, &Watcher::OnChanged));
+  engine::Text::RemoveTextChangedListener(
+      engine::Text::TextChangedListener(&watcher, &Watcher::OnChanged));
   label->text = "x";
   label->textInfo();
   EXPECT_EQ(changes, 3);

@@ -39,8 +39,9 @@ engine::Canvas* UiTest::MakeCanvas(const std::string& name, int sortOrder) {
   return canvas;
 }
 
-engine::RectTransform* UiTest::MakeRect(const std::string& name, engine::Transform* parent, Vec2 anchorMin,
-                                        Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta) {
+engine::RectTransform* UiTest::MakeRect(const std::string& name, engine::Transform* parent,
+                                        Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+                                        Vec2 anchoredPosition, Vec2 sizeDelta) {
   engine::GameObject* go = scene().CreateObject(name, parent);
   auto* rt = go->AddComponent<engine::RectTransform>();
   rt->setAnchors(anchorMin, anchorMax);
@@ -50,13 +51,15 @@ engine::RectTransform* UiTest::MakeRect(const std::string& name, engine::Transfo
   return rt;
 }
 
-engine::Image* UiTest::MakeImage(const std::string& name, engine::Transform* parent, Vec2 centre, Vec2 size) {
-  engine::RectTransform* rt = MakeRect(name, parent, Vec2(0.0f), Vec2(0.0f), Vec2(0.5f), centre, size);
+engine::Image* UiTest::MakeImage(const std::string& name, engine::Transform* parent, Vec2 centre,
+                                 Vec2 size) {
+  engine::RectTransform* rt =
+      MakeRect(name, parent, Vec2(0.0f), Vec2(0.0f), Vec2(0.5f), centre, size);
   return rt->gameObject().AddComponent<engine::Image>();
 }
 
-engine::Button* UiTest::MakeButton(const std::string& name, engine::Transform* parent, Vec2 centre, Vec2 size,
-                                   int* clicks) {
+engine::Button* UiTest::MakeButton(const std::string& name, engine::Transform* parent, Vec2 centre,
+                                   Vec2 size, int* clicks) {
   engine::Image* image = MakeImage(name, parent, centre, size);
   auto* button = image->gameObject().AddComponent<engine::Button>();
   if (clicks) button->onClick.AddListener(engine::Action::Lambda([clicks] { ++*clicks; }));
@@ -72,16 +75,22 @@ void Inject(engine::InputScriptEntry::Type type, Vec2 p) {
 }
 }  // namespace
 
-void UiTest::FingerDown(Vec2 p) { Inject(engine::InputScriptEntry::Type::Down, p); }
-void UiTest::FingerMove(Vec2 p) { Inject(engine::InputScriptEntry::Type::Move, p); }
-void UiTest::FingerUp(Vec2 p) { Inject(engine::InputScriptEntry::Type::Up, p); }
+void UiTest::FingerDown(Vec2 p) {
+  Inject(engine::InputScriptEntry::Type::Down, p);
+}
+void UiTest::FingerMove(Vec2 p) {
+  Inject(engine::InputScriptEntry::Type::Move, p);
+}
+void UiTest::FingerUp(Vec2 p) {
+  Inject(engine::InputScriptEntry::Type::Up, p);
+}
 
 ::testing::AssertionResult RectNear(const engine::Rect& a, const engine::Rect& e, float tolerance) {
   if (std::abs(a.x - e.x) > tolerance || std::abs(a.y - e.y) > tolerance ||
       std::abs(a.width - e.width) > tolerance || std::abs(a.height - e.height) > tolerance) {
-    return ::testing::AssertionFailure() << "rect (" << a.x << ", " << a.y << ", " << a.width << " x "
-                                         << a.height << ") expected (" << e.x << ", " << e.y << ", "
-                                         << e.width << " x " << e.height << ")";
+    return ::testing::AssertionFailure()
+           << "rect (" << a.x << ", " << a.y << ", " << a.width << " x " << a.height
+           << ") expected (" << e.x << ", " << e.y << ", " << e.width << " x " << e.height << ")";
   }
   return ::testing::AssertionSuccess();
 }

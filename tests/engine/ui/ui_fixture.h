@@ -32,13 +32,15 @@ class UiTest : public ::testing::Test {
   void Resize(int width, int height);
 
   engine::Canvas* MakeCanvas(const std::string& name = "Canvas", int sortOrder = 0);
-  engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, Vec2 anchorMin,
-                                  Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta);
+  engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent,
+                                  Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition,
+                                  Vec2 sizeDelta);
   // A plain image anchored at the parent's lower-left corner, centred on `centre`.
-  engine::Image* MakeImage(const std::string& name, engine::Transform* parent, Vec2 centre, Vec2 size);
+  engine::Image* MakeImage(const std::string& name, engine::Transform* parent, Vec2 centre,
+                           Vec2 size);
   // An image with a button that counts its clicks.
-  engine::Button* MakeButton(const std::string& name, engine::Transform* parent, Vec2 centre, Vec2 size,
-                             int* clicks);
+  engine::Button* MakeButton(const std::string& name, engine::Transform* parent, Vec2 centre,
+                             Vec2 size, int* clicks);
 
   // Scripted finger events, applied on the next frame.
   void FingerDown(Vec2 p);
