@@ -1,6 +1,7 @@
 #include "engine/ui/text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
@@ -93,7 +94,9 @@ void Text::Rebuild(const Key& key) {
   const std::vector<RichChar> rich = ParseRichText(Displayable(key.text), key.richText);
   float largest = key.fontSize;
   for (const RichChar& c : rich) largest = std::max(largest, c.size);
-  if (LoadFaces(key, largest)) {
+  // A size of zero (or a broken one) shows nothing rather than degenerate quads.
+  const bool sized = key.fontSize > 0.0f && std::isfinite(largest);
+  if (sized && LoadFaces(key, largest)) {
     TextLayoutSettings s;
     s.rect = key.rect;
     s.fontSize = key.fontSize;

@@ -262,11 +262,15 @@ TEST_F(UiTest, TextComponentExposesCharactersAndMeshes) {
   EXPECT_EQ(copy[0].quadCount(), 3);
   label->ForceMeshUpdate();
   EXPECT_EQ(changes, 3);
+  label->text = "abc";
+  label->fontSize = 0;
+  EXPECT_EQ(label->textInfo().characterCount, 0) << "nothing to show at size 0";
+  EXPECT_EQ(changes, 4);
   engine::Text::RemoveTextChangedListener(
       engine::Text::TextChangedListener(&watcher, &Watcher::OnChanged));
   label->text = "x";
   label->textInfo();
-  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(changes, 4);
 }
 
 TEST_F(UiTest, TextWithABadFontDrawsNothingAndSaysWhy) {
