@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+namespace engine {
+
+class Animator;
+
+// Steps every enabled animator once per frame, after Update, the routines and the tweens,
+// and before LateUpdate. Installs its frame hook when the first animator is enabled (and
+// again after a runtime reset).
+class AnimationSystem {
+ public:
+  static void Add(Animator& animator, int& slot);
+  static void Remove(int& slot);
+  // The enabled animators, in no stable order.
+  static const std::vector<Animator*>& live();
+  // One step of every live animator by `deltaTime` (the hook passes the frame's game time).
+  static void Step(float deltaTime);
+};
+
+}  // namespace engine

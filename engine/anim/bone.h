@@ -1,0 +1,65 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+// The bones a character rig can drive. Names follow the parts of the built-in "Character"
+// model; forearms and shins are optional (that model has one-piece limbs), and a clip that
+// bends them simply has no effect on a body without them.
+enum class Bone : std::uint8_t {
+  Hips,
+  Torso,
+  Head,
+  ArmL,
+  ForearmL,
+  HandL,
+  ArmR,
+  ForearmR,
+  HandR,
+  LegL,
+  ShinL,
+  LegR,
+  ShinR,
+};
+inline constexpr int kBoneCount = 13;
+
+constexpr int BoneIndex(Bone b) {
+  return static_cast<int>(b);
+}
+// "Hips", "Torso", ..., "ShinR".
+std::string_view BoneName(Bone b);
+std::optional<Bone> BoneFromName(std::string_view name);
+
+// A bit per bone, for layer masks and for the bones a clip animates.
+using BoneMask = std::uint32_t;
+inline constexpr BoneMask kAllBones = (1u << kBoneCount) - 1u;
+constexpr BoneMask MaskOf(Bone b) {
+  return 1u << BoneIndex(b);
+}
+
+// A character pose relative to the rest pose: one local rotation per bone and an offset of
+// the hips from their rest position (bobbing, crouching).
+struct Pose {
+  std::array<Quat, kBoneCount> rotation;
+  Vec3 hipsOffset{0.0f};
+
+  Pose() { rotation.fill(Identity()); }
+  Quat& operator[](Bone b) { return rotation[static_cast<std::size_t>(b)]; }
+  const Quat& operator[](Bone b) const { return rotation[static_cast<std::size_t>(b)]; }
+};
+
+// Normalised linear interpolation along the shorter arc: cheap and close enough to slerp for
+// the small steps between baked frames and for cross-fades.
+Quat Nlerp(Quat a, Quat b, float t);
+
+// out = a blended toward b by weight w, for the bones in `mask` (override blending).
+void BlendPose(Pose& out, const Pose& b, float w, BoneMask mask);
+// out = out followed by b scaled by weight w, for the bones in `mask` (additive blending).
+void AddPose(Pose& out, const Pose& b, float w, BoneMask mask);
+
+}  // namespace engine
