@@ -1,0 +1,203 @@
+#pragma once
+// Inside of the physics world. Two halves share the collider slots:
+// - the query side: every enabled collider's world shape in one bounding volume hierarchy per
+//   layer, refreshed from the transforms before each query; queries read it only, so batches
+//   run it on worker threads;
+// - the simulation side: a Bullet world holding the rigid bodies, the colliders attached to
+//   them and, for each step, only the plain colliders near a body. A crowd of thousands of
+//   moving plain colliders thus never touches Bullet's broadphase, whose per-move pair
+//   search would cost milliseconds per frame.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/contact.h"
+#include "engine/core/object.h"
+#include "engine/physics/collider_tree.h"
+#include "engine/physics/mesh_data.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/shape_geometry.h"
+
+namespace engine {
+class Collider;
+class Component;
+class GameObject;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+
+struct ColliderPose {
+  Mat4 matrix{1.0f};
+  Vec3 position{0.0f};
+  Quat rotation{1, 0, 0, 0};
+  glm::mat3 axes{1.0f};
+  Vec3 scale{1.0f};  // lossy: lengths of the matrix axes
+  Vec3 Point(Vec3 local) const { return Vec3(matrix * Vec4(local, 1.0f)); }
+};
+ColliderPose MakePose(const Transform& transform);
+
+struct BodyRecord;
+
+struct Slot {
+  Collider* collider = nullptr;  // null: the slot is free
+  GameObject* object = nullptr;
+  std::int64_t id = 0;  // the collider's instance id: creation order
+  int layer = 0;
+  bool trigger = false;
+  bool shapeDirty = true;
+  WorldShape shape;
+  Vec3 scale{1.0f};
+  std::uint32_t shapeVersion = 0;  // size or kind changed
+  std::uint32_t poseVersion = 0;   // anything of the world shape changed
+
+  // Simulation side.
+  BodyRecord* body = nullptr;      // the rigid body whose compound carries this collider
+  BodyRecord* attached = nullptr;  // rigid body on the same object, for colliders it does not carry
+  std::unique_ptr<btCollisionObject> bt;
+  std::unique_ptr<btCollisionShape> btShape;
+  std::shared_ptr<const MeshData> mesh;
+  std::uint32_t btPoseVersion = 0xFFFFFFFFu;
+  std::uint32_t btShapeVersion = 0xFFFFFFFFu;
+  bool inBullet = false;
+  std::uint64_t neededStep = 0;
+};
+
+struct BodyRecord {
+  Rigidbody* rb = nullptr;
+  GameObject* object = nullptr;
+  Transform* transform = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<std::unique_ptr<btCollisionShape>> children;
+  std::vector<std::uint32_t> members;  // carried slots in compound child order (kNoSlot: gone)
+  std::vector<std::uint32_t> memberVersions;
+  bool compound = false;
+  bool inWorld = false;
+  Mat4 knownMatrix{0.0f};  // the transform as the world last read or wrote it
+  bool hasMovePosition = false;
+  bool hasMoveRotation = false;
+  Vec3 movePosition{0.0f};
+  Quat moveRotation{1, 0, 0, 0};
+  Vec3 stepVelocity{0.0f};  // velocity before the last step, for contact reports
+};
+
+class WorldState {
+ public:
+  WorldState();
+  ~WorldState();
+  WorldState(const WorldState&) = delete;
+  WorldState& operator=(const WorldState&) = delete;
+
+  // Registration, from the components (main thread).
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void ColliderChanged(Collider& collider);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  // Pushes mass, damping, gravity, constraints and the kinematic flag to Bullet now.
+  void ApplyBodySettings(Rigidbody& rb);
+  btRigidBody* BulletBody(const Rigidbody& rb) const;
+  WorldShape ShapeOf(const Collider& collider) const;
+
+  // Query side.
+  void SyncQueries();
+  void PrepareLayers(std::uint32_t mask);
+  // Read-only once synced and prepared: safe on several threads at once.
+  bool CastOne(const SphereCastCommand& cmd, RaycastHit& hit) const;
+  void CastAll(const SphereCastCommand& cmd, std::vector<RaycastHit>& hits) const;
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t mask, bool triggers) const;
+  std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32_t mask,
+                                    bool triggers) const;
+
+  // Simulation side.
+  void Step(float dt);
+  void ResetSimulation();
+  Vec3 gravity() const { return gravity_; }
+  void setGravity(Vec3 g);
+
+  std::size_t colliderCount() const { return colliderCount_; }
+  std::size_t bodyCount() const { return bodies_.size(); }
+  std::size_t simulatedObjectCount() const;
+
+ private:
+  struct PairState {
+    std::uint32_t slotA = kNoSlot;
+    std::uint32_t slotB = kNoSlot;
+    bool trigger = false;
+  };
+  struct PairReport {
+    PairState pair;
+    std::vector<ContactPoint> contacts;  // normals point from B toward A
+    Vec3 impulseOnA{0.0f};
+  };
+  using PairKey = std::pair<std::int64_t, std::int64_t>;
+
+  template <class Fn>
+  void ForEachLayer(std::uint32_t mask, Fn&& fn) const;
+  void RefreshSlot(std::uint32_t index, const Mat4& matrix, int layer);
+  void RebindObject(GameObject* object);
+  void RebuildBodyShape(BodyRecord& rec, const std::vector<std::uint32_t>& carried);
+  void AddBodyToWorld(BodyRecord& rec);
+  void RemoveBodyFromWorld(BodyRecord& rec);
+  void UpdateMassProperties(BodyRecord& rec);
+  void EnsureSlotInBullet(std::uint32_t index);
+  void RemoveSlotFromBullet(std::uint32_t index);
+  std::unique_ptr<btCollisionShape> MakeStandaloneShape(const Slot& slot) const;
+  btTransform StandaloneTransform(const Slot& slot) const;
+  void PrepareBodies(float dt);
+  void GatherNearbyColliders(float dt);
+  void WriteBackBodies();
+  void CollectContacts(std::map<PairKey, PairReport>& out) const;
+  void DeliverContacts(std::map<PairKey, PairReport>& current);
+  std::uint32_t SlotOf(const btCollisionObject* object, int childIndex) const;
+  Rigidbody* RigidbodyOf(const Slot& slot) const;
+  Vec3 VelocityOf(const Slot& slot) const;
+  void ForgetPairs(std::int64_t colliderId);
+  void CreateBulletWorld();
+  void DestroyBulletWorld();
+
+  // Query side.
+  std::vector<Slot> slots_;
+  std::vector<Transform*> slotTransforms_;  // parallel to slots_, null for free slots
+  std::vector<Mat4> slotMatrices_;          // world matrix the slot was built from
+  std::vector<std::uint32_t> freeSlots_;
+  std::array<ColliderTree, 32> trees_;
+  std::uint32_t usedLayers_ = 0;
+  std::size_t colliderCount_ = 0;
+  std::unordered_map<GameObject*, std::vector<std::uint32_t>> slotsByObject_;
+
+  // Simulation side.
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::unordered_map<GameObject*, BodyRecord*> bodyByObject_;
+  std::vector<std::uint32_t> nearbySlots_;  // plain colliders currently in Bullet
+  std::uint64_t stepCount_ = 0;
+  Vec3 gravity_{0.0f, -9.81f, 0.0f};
+  float lastDt_ = 1.0f / 60.0f;
+  std::map<PairKey, PairState> touching_;
+};
+
+template <class Fn>
+void WorldState::ForEachLayer(std::uint32_t mask, Fn&& fn) const {
+  while (mask != 0) {
+    const int layer = __builtin_ctz(mask);
+    mask &= mask - 1;
+    fn(layer);
+  }
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,118 @@
+#include <cstring>
+#include <random>
+
+#include "engine/jobs/parallel.h"
+#include "physics_fixture.h"
+
+using engine::CapsuleCollider;
+using engine::GameObject;
+using engine::Physics;
+using engine::RaycastHit;
+using engine::SphereCastCommand;
+using engine::Vec3;
+
+namespace {
+
+bool SameBits(const RaycastHit& a, const RaycastHit& b) {
+  return a.collider == b.collider && a.gameObject == b.gameObject &&
+         std::memcmp(&a.distance, &b.distance, sizeof(float)) == 0 &&
+         std::memcmp(&a.point, &b.point, sizeof(Vec3)) == 0 && std::memcmp(&a.normal, &b.normal, sizeof(Vec3)) == 0;
+}
+
+}  // namespace
+
+class BatchTest : public PhysicsTest {
+ protected:
+  void TearDown() override {
+    engine::Jobs::SetWorkerCount(0);
+    PhysicsTest::TearDown();
+  }
+
+  // A crowd level in miniature: ground, obstacle boxes and a crowd of spheres and capsules.
+  void BuildLevel(std::mt19937& rng) {
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    auto* ground = scene().CreateObject("ground");
+    ground->setLayer(Layer("Ground"));
+    ground->AddComponent<engine::MeshCollider>()->SetMesh({{-8, 0, -10}, {8, 0, -10}, {8, 0, 90}, {-8, 0, 90}},
+                                                          {0, 1, 2, 0, 2, 3});
+    for (int i = 0; i < 30; ++i) {
+      auto* b = Box("obstacle", {u(rng) * 12 - 6, 0.5f, u(rng) * 80}, {0.5f + u(rng), 1, 0.5f + u(rng)},
+                    Layer("Obstacle"));
+      b->transform().setEulerAngles({0, u(rng) * 90, 0});
+    }
+    for (int i = 0; i < 1500; ++i) {
+      const Vec3 at{u(rng) * 14 - 7, 0.5f, u(rng) * 80};
+      const int layer = Layer(i % 2 ? "Enemy" : "Player");
+      if (i % 3 == 0) {
+        auto* g = scene().CreateObject("clone");
+        g->setLayer(layer);
+        g->transform().setPosition(at);
+        auto* c = g->AddComponent<CapsuleCollider>();
+        c->setRadius(0.3f);
+        c->setHeight(1.2f);
+        crowd.push_back(g);
+      } else {
+        crowd.push_back(Sphere("clone", at, 0.3f, layer));
+      }
+    }
+  }
+
+  std::vector<SphereCastCommand> RandomCasts(std::mt19937& rng, int count) {
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const std::uint32_t masks[] = {Mask("Enemy") | Mask("Obstacle"), Mask("Ground"), engine::Layers::kAll,
+                                   Mask("Player")};
+    std::vector<SphereCastCommand> casts;
+    for (int i = 0; i < count; ++i) {
+      SphereCastCommand c;
+      c.origin = {u(rng) * 16 - 8, u(rng) * 3, u(rng) * 85};
+      c.radius = i % 7 == 0 ? 0.0f : u(rng) * 2.25f;
+      c.direction = glm::normalize(Vec3(u(rng) - 0.5f, u(rng) - 0.6f, u(rng) + 0.2f));
+      c.distance = i % 11 == 0 ? 0.0f : u(rng) * 3.0f;
+      c.layerMask = masks[i % 4];
+      casts.push_back(c);
+    }
+    return casts;
+  }
+
+  std::vector<GameObject*> crowd;
+};
+
+TEST_F(BatchTest, ParallelBatchMatchesSerialCastsExactly) {
+  std::mt19937 rng(42);
+  BuildLevel(rng);
+  const auto casts = RandomCasts(rng, 4000);
+  for (int workers : {1, 8}) {
+    SCOPED_TRACE(workers);
+    engine::Jobs::SetWorkerCount(workers);
+    // Move part of the crowd and add to it, so the batch has to bring the world up to date.
+    std::uniform_real_distribution<float> u(-0.3f, 0.3f);
+    for (std::size_t i = 0; i < crowd.size(); i += 3) {
+      crowd[i]->transform().setPosition(crowd[i]->transform().position() + Vec3(u(rng), 0, 0.2f));
+    }
+    for (int i = 0; i < 40; ++i) crowd.push_back(Sphere("newcomer", {u(rng) * 20, 0.5f, 40 + u(rng) * 100}, 0.3f, Layer("Enemy")));
+
+    std::vector<RaycastHit> batch;
+    Physics::SphereCastBatch(casts, batch, 32);
+    ASSERT_EQ(batch.size(), casts.size());
+    int hits = 0;
+    for (std::size_t i = 0; i < casts.size(); ++i) {
+      const SphereCastCommand& c = casts[i];
+      RaycastHit serial;
+      const bool hit = Physics::SphereCast(c.origin, c.radius, c.direction, c.distance, c.layerMask, serial);
+      EXPECT_EQ(hit, batch[i].collider != nullptr) << "cast " << i;
+      EXPECT_TRUE(SameBits(serial, batch[i])) << "cast " << i;
+      hits += hit;
+    }
+    EXPECT_GT(hits, 800) << "the casts must hit often enough to mean something";
+    EXPECT_LT(hits, 3800);
+  }
+}
+
+TEST_F(BatchTest, EmptyBatchAndEmptyWorld) {
+  std::vector<RaycastHit> results(3);
+  Physics::SphereCastBatch({}, results);
+  EXPECT_TRUE(results.empty());
+  Physics::SphereCastBatch({SphereCastCommand{{0, 0, 0}, 1.0f, {0, 0, 1}, 5.0f}}, results);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].collider, nullptr);
+}
