@@ -6,6 +6,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/resources/resource_path.h"
 
 namespace engine {
 namespace {
@@ -35,25 +36,30 @@ void WarnOnce(const std::string& why) {
   s.warned = true;
   Log::Warning("Audio: no sound device (" + why + "); sound is off, voices keep time");
 }
+
+void CreateMixer() {
+  auto& s = State();
+  if (s.mixer) return;
+  // Never destroyed: voices in static or persistent objects may outlive any owner.
+  s.mixer = new Mixer();
+  s.mixer->SetDrive(Mixer::Drive::Clock);
+  // Content without a layout just has the "Master" group.
+  if (ResolveResourceFile(AudioDevice::kLayoutPath, {".json"})) {
+    s.mixer->LoadLayout(AudioDevice::kLayoutPath);
+  }
+}
 }  // namespace
 
 Mixer& AudioDevice::MainMixer() {
   auto& s = State();
-  if (!s.mixer) {
-    // Never destroyed: voices in static or persistent objects may outlive any owner.
-    s.mixer = new Mixer();
-    s.mixer->SetDrive(Mixer::Drive::Clock);
-  }
+  CreateMixer();
   if (!s.started) Start(Application::isHeadless());
   return *s.mixer;
 }
 
 void AudioDevice::Start(bool clockOnly) {
   auto& s = State();
-  if (!s.mixer) {
-    s.mixer = new Mixer();
-    s.mixer->SetDrive(Mixer::Drive::Clock);
-  }
+  CreateMixer();
   Shutdown();
   s.started = true;
   if (clockOnly || Application::isHeadless()) return;

@@ -9,8 +9,11 @@ namespace engine {
 // end and report as if it were.
 class AudioDevice {
  public:
-  // The mixer voices use by default. Lives for the whole process; the first call starts the
-  // output with Start().
+  // The resource holding the main mixer's groups and parameters (see Mixer::ApplyLayout).
+  static constexpr const char* kLayoutPath = "Audio/MainMixer";
+
+  // The mixer voices use by default, laid out from kLayoutPath when content has it. Lives for
+  // the whole process; the first call starts the output with Start().
   static Mixer& MainMixer();
 
   // Opens the sound card unless the application is headless or `clockOnly` is set. A failure

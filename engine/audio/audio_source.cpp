@@ -51,8 +51,13 @@ void AudioSource::setVolume(float volume) {
   SendParams();
 }
 
+float AudioSource::SanitizePitch(float pitch) {
+  if (std::isnan(pitch)) return 1.f;
+  return std::clamp(pitch, 0.f, kMaxPitch);
+}
+
 void AudioSource::setPitch(float pitch) {
-  pitch = std::isfinite(pitch) ? std::clamp(pitch, 0.f, kMaxPitch) : 1.f;
+  pitch = SanitizePitch(pitch);
   if (pitch == pitch_) return;
   pitch_ = pitch;
   SendParams();

@@ -16,6 +16,8 @@ namespace engine {
 class AudioSource : public Component {
  public:
   static constexpr float kMaxPitch = 4.f;
+  // The pitch setPitch keeps for a requested one: clamped to [0, kMaxPitch], 1 for NaN.
+  static float SanitizePitch(float pitch);
 
   AudioSource();  // a voice of AudioDevice::MainMixer()
   explicit AudioSource(Mixer& mixer);

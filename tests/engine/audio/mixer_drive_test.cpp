@@ -113,6 +113,10 @@ TEST(AudioDevice, HeadlessOrClockStartKeepsTimeWithoutADevice) {
   engine::AudioDevice::Start(/*clockOnly=*/true);
   EXPECT_FALSE(engine::AudioDevice::hasDevice());
   EXPECT_EQ(engine::AudioDevice::MainMixer().drive(), Mixer::Drive::Clock);
+  // Laid out from content.
+  float db = 1.f;
+  EXPECT_TRUE(engine::AudioDevice::MainMixer().GetFloat("musicVol", db));
+  EXPECT_EQ(engine::AudioDevice::MainMixer().FindGroup("SFX").path(), "Master/SFX");
   engine::Runtime::Get().Reset();
   AudioSource voice;  // on the main mixer
   voice.setClip(Constant(0.5f, Mixer::kSampleRate / 20));
