@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/math/math.h"
+#include "game/session/i_controller.h"
+
+class CharacterViewController;
+class GameData;
+
+// The rope. While the player is hooking it grows up and forward from the centre line at the
+// player's height, the player leaning into it, until it is longer than the rope length: then
+// it anchors and the player swings. Every clone of the player's crowd draws it from its right
+// hand; outside a swing the rope is hidden in the hand.
+class SwingController : public IController {
+ public:
+  explicit SwingController(GameData& gameData);
+
+  void Execute() override;
+  void Destroy() override {}
+
+  // The rope's direction: up, turned forward by `hookAngle` degrees about the x axis.
+  static engine::Vec3 RopeDirection(float hookAngle);
+
+  GameData* gameData;
+  float timeSinceShouldHook = 0.0f;  // seconds the current rope has been growing
+
+ private:
+  // Rope point 0 at every clone's right hand, point 1 at `tip`.
+  static void DrawClonesRopes(const CharacterViewController& player, const engine::Vec3* tip);
+};
