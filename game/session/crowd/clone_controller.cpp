@@ -1,0 +1,166 @@
+#include "game/session/crowd/clone_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/layers.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "game/services/core/service_locator.h"
+#include "game/services/util/haptic_service.h"
+#include "game/session/data/game_data.h"
+#include "game/session/level/object_utils.h"
+#include "game/views/characters/character_view_controller.h"
+#include "game/views/characters/clone_view_controller.h"
+#include "game/views/characters/player_view_controller.h"
+#include "game/session/level/level_kill_height.h"
+#include "game/views/level_view_controller.h"
+
+namespace {
+constexpr float kPredictionTime = 0.02f;
+constexpr float kPredictionTimeSq = 0.0004f;
+constexpr float kCastRadius = 2.25f;
+constexpr float kBattleCastLength = 0.2f;
+constexpr std::size_t kCastsPerJob = 32;
+constexpr float kNoGroundY = -15.0f;
+}  // namespace
+
+CloneController::CloneController(GameData& data)
+    : gameData(&data),
+      playerLayerMask(engine::Layers::GetMask({"Player"})),
+      groundLayerMask(engine::Layers::GetMask({"Ground"})),
+      obstacleLayer(engine::Layers::GetMask({"Obstacle"})),
+      enemyLayer(engine::Layers::GetMask({"Enemy"})) {}
+
+void CloneController::Execute() {
+  SessionData* session = gameData->sessionData();
+  if (!session) return;
+  const SessionState state = session->state();
+  if (state == SessionState::END_ANIMATION || state == SessionState::END) return;
+  if (!session->player) return;
+  const CharacterState playerState = session->player->GetCharacterState();
+  const float dt = engine::Time::deltaTime();
+  // By index: a battle may drop an enemy from the list, but never during this pass.
+  for (std::size_t c = 0; c < session->characters.size(); ++c) {
+    if (CharacterViewController* character = session->characters[c]) StepCrowd(*character, playerState, dt);
+  }
+}
+
+void CloneController::StepCrowd(CharacterViewController& character, CharacterState playerState, float dt) {
+  SessionData& session = *gameData->sessionData();
+  const bool isPlayer = character.gameElementType == GameElementType::PLAYER;
+  const std::vector<CloneViewController*>& clones = character.clones;
+  const std::size_t n = clones.size();
+  if (n == 0) return;
+
+  transforms_.resize(n);
+  velocities_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    transforms_[i] = &clones[i]->transform();
+    velocities_[i] = clones[i]->velocity;
+  }
+
+  // 1-2. Leader data and the snapshot.
+  const engine::Vec3 displacement =
+      isPlayer ? session.playerSwingDisplacementLastFrame + session.playerInputDisplacementLastFrame : engine::Vec3(0.0f);
+  pass_.Snapshot(transforms_);
+
+  // 3. The player's crowd looks ahead for obstacles and enemy clones.
+  if (isPlayer) CastAhead(character, dt);
+
+  // 4. Where the leader will be a moment from now, and the ground under it.
+  const engine::Transform& leader = character.transform();
+  const Agent& agent = character.agent();
+  engine::RaycastHit ground;
+  const float groundY = engine::Physics::Raycast(leader.position() + engine::Vec3(0, 2, 0), engine::Vec3(0, -1, 0), 100.0f,
+                                                 groundLayerMask, ground)
+                            ? ground.point.y
+                            : kNoGroundY;
+  FlockingJob job;
+  job.deltaTime = dt;
+  job.controllerForward = leader.forward();
+  job.controllerPosition =
+      leader.position() + agent.velocity * kPredictionTime + agent.acceleration * 0.5f * kPredictionTimeSq;
+  job.controllerRotation = leader.rotation();
+  job.playerDisplacementLastFrame = displacement;
+  job.groundY = groundY;
+  job.characterState = playerState;
+
+  // 5. Steering, in parallel.
+  pass_.Steer(job, velocities_, transforms_);
+
+  // 6. Copy back; the crowd's front along the course.
+  float zMax = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    clones[i]->velocity = velocities_[i];
+    zMax = std::max(zMax, pass_.positions()[i].z);
+  }
+
+  // 7. Deaths, from the last cast down so the indices still to look at stay valid.
+  if (isPlayer) {
+    ResolveDeaths(character);
+    KillFallenClones(character);
+  }
+
+  // 8. Crowd summary: the snapshot's sum over the survivors' count.
+  if (!character.clones.empty()) {
+    character.avgPosition = pass_.positionSum() / static_cast<float>(character.clones.size());
+    character.herdRadius = std::abs(zMax - agent.position.z);
+  }
+}
+
+void CloneController::CastAhead(const CharacterViewController& leader, float dt) {
+  const std::size_t n = pass_.positions().size();
+  const bool battle = leader.GetCharacterState() == CharacterState::Battle;
+  const float length = battle ? kBattleCastLength : leader.agent().velocity.z * dt;
+  casts_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    engine::SphereCastCommand& cmd = casts_[i];
+    cmd.origin = pass_.positions()[i];
+    cmd.radius = kCastRadius;
+    cmd.direction = pass_.rotations()[i] * engine::axis::kForward;
+    cmd.distance = length;
+    cmd.layerMask = enemyLayer | obstacleLayer;
+  }
+  engine::Physics::SphereCastBatch(casts_, hits_, kCastsPerJob);
+}
+
+void CloneController::ResolveDeaths(CharacterViewController& player) {
+  killedEnemies_.clear();
+  const std::size_t n = std::min(hits_.size(), player.clones.size());
+  for (std::size_t k = n; k-- > 0;) {
+    const engine::RaycastHit& hit = hits_[k];
+    if (!hit.collider) continue;
+    CloneViewController* clone = player.clones[k];
+    player.clones.erase(player.clones.begin() + static_cast<std::ptrdiff_t>(k));
+    ObjectUtils::CreateObject(clone->transform().position(), "DeathFXBlue");
+    clone->Reset();
+
+    // An enemy clone dies with it, once however many casts reached it.
+    CloneViewController* enemy = hit.collider->gameObject().GetComponentInParent<CloneViewController>(true);
+    if (!enemy || std::find(killedEnemies_.begin(), killedEnemies_.end(), enemy) != killedEnemies_.end()) continue;
+    killedEnemies_.push_back(enemy);
+    if (CharacterViewController* owner = enemy->parentCharacter) std::erase(owner->clones, enemy);
+    ObjectUtils::CreateObject(enemy->transform().position(), "DeathFXRed");
+    ServiceLocator::GetService<HapticService>().DoHaptic(HapticKind::MediumImpact);
+    enemy->Reset();
+  }
+}
+
+// A clone that fell into a gap below the level's kill height dies as if it hit an
+// obstacle, so a missed swing ends with the crowd gone and the level lost instead of an
+// endless fall.
+void CloneController::KillFallenClones(CharacterViewController& player) {
+  const SessionData& session = *gameData->sessionData();
+  if (!session.level) return;
+  const auto* kill = session.level->GetComponent<LevelKillHeight>();
+  const float killY = kill ? kill->WorldKillHeight()
+                           : session.level->transform().position().y - LevelKillHeight::kDefaultDrop;
+  for (std::size_t k = player.clones.size(); k-- > 0;) {
+    CloneViewController* clone = player.clones[k];
+    if (clone->transform().position().y >= killY) continue;
+    player.clones.erase(player.clones.begin() + static_cast<std::ptrdiff_t>(k));
+    ObjectUtils::CreateObject(clone->transform().position(), "DeathFXBlue");
+    clone->Reset();
+  }
+}
