@@ -1,0 +1,32 @@
+#pragma once
+#include "game/views/view_controller.h"
+
+namespace engine {
+class Transform;
+}
+class GameElementViewController;
+class MultiplierViewController;
+
+// The root view of a level template.
+class LevelViewController : public ViewController {
+ public:
+  // Editor-set. Children of spawnPoints in order: the player's, then the enemies', the last
+  // one the main enemy's.
+  engine::Transform* spawnPoints = nullptr;
+  engine::Transform* endPoint = nullptr;           // the finish line and the level's length
+  engine::Transform* multipliersParent = nullptr;  // the level's rings lie under it
+
+  void Link() override;
+  // Shows the level, then every ring view among the active descendants of multipliersParent,
+  // in hierarchy order, appending each to the session's multipliers first. The rings stay
+  // children of the level: they are not linked.
+  void Show() override;
+  void Reset() override;
+
+  // Tells a ring view from other element views. The rings' module installs it (it owns
+  // MultiplierViewController); until then no ring is collected.
+  using RingCast = MultiplierViewController* (*)(GameElementViewController*);
+  static inline RingCast ringCast = nullptr;
+
+  const char* typeName() const override { return "LevelViewController"; }
+};

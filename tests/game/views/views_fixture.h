@@ -1,0 +1,95 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "game/services/core/mini_bus.h"
+#include "game/services/pool/object_pool.h"
+#include "game/session/main.h"
+#include "game/views/game_element_view_controller.h"
+#include "game/views/level_view_controller.h"
+#include "game/views/register_view_components.h"
+
+namespace views_test {
+
+// A ring stand-in: the real ring view belongs to the rings' module.
+struct TestRing : GameElementViewController {
+  int shows = 0;
+  void Show() override {
+    GameElementViewController::Show();
+    ++shows;
+  }
+  const char* typeName() const override { return "TestRing"; }
+};
+
+// The session record only stores ring pointers; the stand-in's address is never used as a
+// ring, only compared.
+inline MultiplierViewController* AsRing(TestRing* r) { return reinterpret_cast<MultiplierViewController*>(r); }
+
+// The game's root without its start-up (which needs every service): it only claims the
+// root slot and carries a record.
+struct RootOnly : Main {
+  void Awake() override {
+    Main::instance = this;
+    gameData = std::make_unique<GameData>();
+  }
+  void Start() override {}
+};
+
+// A root object, a pool and a throw-away content folder.
+class ViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterViewComponents();
+    engine::ComponentRegistry::Get().Register<TestRing>("TestRing");
+    LevelViewController::ringCast = [](GameElementViewController* v) -> MultiplierViewController* {
+      auto* ring = dynamic_cast<TestRing*>(v);
+      return ring ? AsRing(ring) : nullptr;
+    };
+    engine::Runtime::Get().Reset();
+    MiniBus::Clear();
+    engine::Resources::ClearCache();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("rs_views_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "Resources");
+    std::filesystem::copy_file(std::string(RS_CONTENT_DIR) + "/layers.json", dir_ / "layers.json");
+    oldContent_ = engine::Application::contentPath();
+    engine::Application::setContentPath(dir_.string());
+
+    engine::GameObject* root = engine::Scene::Active().CreateObject("Game");
+    root->transform().setPosition(engine::Vec3(0, 0, 100));
+    main_ = root->AddComponent<RootOnly>();
+    ObjectPool::GetInstance().Init();
+  }
+  void TearDown() override {
+    Main::instance = nullptr;
+    LevelViewController::ringCast = nullptr;
+    engine::Runtime::Get().Reset();
+    engine::Resources::ClearCache();
+    engine::Application::setContentPath(oldContent_);
+    std::filesystem::remove_all(dir_);
+  }
+  void Write(const std::string& path, const std::string& text) {
+    const auto file = dir_ / "Resources" / (path + ".json");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+  static void Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine::Runtime::Get().StepFrame(1.0f / 60.0f);
+  }
+  static ObjectPool& Pool() { return ObjectPool::GetInstance(); }
+
+  Main* main_ = nullptr;
+  std::filesystem::path dir_;
+  std::string oldContent_;
+};
+
+}  // namespace views_test
