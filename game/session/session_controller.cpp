@@ -1,0 +1,95 @@
+#include "game/session/session_controller.h"
+
+#include <string>
+
+#include "game/services/core/dbg.h"
+#include "game/services/core/log_color.h"
+#include "game/services/core/mini_bus.h"
+#include "game/services/core/mono.h"
+#include "game/services/core/service_locator.h"
+#include "game/session/data/game_data.h"
+#include "game/session/main.h"
+#include "game/session/session_menus.h"
+#include "game/session/session_state_controller.h"
+#include "game/views/view_controller.h"
+
+namespace {
+Mono& TheMono() { return ServiceLocator::GetService<Mono>(); }
+// Teardown may run after the registry was emptied (shutdown, tests): there is nothing left
+// to remove listeners from then.
+Mono* MonoIfAny() { return ServiceLocator::HasService<Mono>() ? &TheMono() : nullptr; }
+}  // namespace
+
+SessionController::SessionController(GameData& gameData) : gameData(gameData) {
+  Initialize();
+}
+
+SessionController::~SessionController() = default;
+
+void SessionController::Initialize() {
+  gameData.setSessionData(std::make_unique<SessionData>());
+  Dbg::Log(this, "Initialize Session \tLevel => " + std::to_string(gameData.playerData()->level()),
+           LogColor::DEEP_SKY_BLUE);
+
+  Append<SessionStateController>();
+
+  TheMono().AddUpdateListener(engine::Action(this, &SessionController::Execute));
+  TheMono().AddPauseListener(PauseAction(this, &SessionController::Pause));
+  MiniBus::SubscribeToEvent(GameEvent::RESUME_BUTTON_CLICK,
+                            GameEventHandler(this, &SessionController::OnResumeButtonClick));
+}
+
+void SessionController::Execute() {
+  for (const auto& controller : controllers_) {
+    if (destroyed_) return;  // a controller ended the session
+    controller->Execute();
+  }
+}
+
+void SessionController::Pause(bool isPaused) {
+  if (destroyed_ || !isPaused) return;
+  SessionData* session = gameData.sessionData();
+  if (session && session->state() == SessionState::PLAY) PauseGame();
+}
+
+void SessionController::PauseGame() {
+  TheMono().RemoveUpdateListener(engine::Action(this, &SessionController::Execute));
+  if (SessionData* session = gameData.sessionData()) session->isPaused = true;
+  SessionMenus::Present(SessionMenu::PauseMenu);
+}
+
+void SessionController::OnResumeButtonClick(const EventPayload* data) {
+  if (destroyed_) return;
+  bool pause = false;
+  if (!data || !data->TryGet("pause", pause)) {
+    Dbg::LogError(this, "RESUME_BUTTON_CLICK without a \"pause\" flag: ignored");
+    return;
+  }
+  if (pause) {
+    PauseGame();
+    return;
+  }
+  SessionData* session = gameData.sessionData();
+  if (session && session->state() == SessionState::PLAY) session->isPaused = false;
+  TheMono().AddUpdateListener(engine::Action(this, &SessionController::Execute));
+}
+
+void SessionController::Destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  Mono* mono = MonoIfAny();
+  if (mono) mono->RemoveUpdateListener(engine::Action(this, &SessionController::Execute));
+
+  // Collected first: each Reset re-parents its object, which would disturb a live walk.
+  if (Main* main = Main::Instance()) {
+    for (ViewController* view : main->gameObject().GetComponentsInChildren<ViewController>(false)) {
+      if (!view->destroyed()) view->Reset();
+    }
+  }
+  for (const auto& controller : controllers_) controller->Destroy();
+
+  MiniBus::UnsubscribeFromEvent(GameEvent::RESUME_BUTTON_CLICK,
+                                GameEventHandler(this, &SessionController::OnResumeButtonClick));
+  if (mono) mono->RemovePauseListener(PauseAction(this, &SessionController::Pause));
+  gameData.setSessionData(nullptr);
+}
