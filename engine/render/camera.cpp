@@ -11,9 +11,15 @@
 
 namespace engine {
 
-Camera::~Camera() { LiveList<Camera>::Remove(liveSlot_); }
-void Camera::OnEnable() { LiveList<Camera>::Add(this, liveSlot_); }
-void Camera::OnDisable() { LiveList<Camera>::Remove(liveSlot_); }
+Camera::~Camera() {
+  LiveList<Camera>::Remove(liveSlot_);
+}
+void Camera::OnEnable() {
+  LiveList<Camera>::Add(this, liveSlot_);
+}
+void Camera::OnDisable() {
+  LiveList<Camera>::Remove(liveSlot_);
+}
 
 Camera* Camera::main() {
   Camera* tagged = nullptr;
@@ -32,8 +38,12 @@ Camera* Camera::main() {
   return tagged ? tagged : any;
 }
 
-int Camera::pixelWidth() const { return targetWidth_ > 0 ? targetWidth_ : Screen::width(); }
-int Camera::pixelHeight() const { return targetHeight_ > 0 ? targetHeight_ : Screen::height(); }
+int Camera::pixelWidth() const {
+  return targetWidth_ > 0 ? targetWidth_ : Screen::width();
+}
+int Camera::pixelHeight() const {
+  return targetHeight_ > 0 ? targetHeight_ : Screen::height();
+}
 float Camera::aspect() const {
   return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight()));
 }
@@ -45,14 +55,16 @@ void Camera::SetTargetSize(int width, int height) {
 Mat4 Camera::worldToCameraMatrix() const {
   const Transform& t = transform();
   // Scale does not belong in a view; rebuild it from position and rotation.
-  const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  const Mat4 cameraToWorld =
+      glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
   return glm::inverse(cameraToWorld);
 }
 
 Mat4 Camera::projectionMatrix() const {
   const float nearPlane = std::max(nearClipPlane, 1e-4f);
   const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-  return glm::perspectiveLH_NO(Clamp(fieldOfView, 1e-3f, 179.0f) * kDeg2Rad, aspect(), nearPlane, farPlane);
+  return glm::perspectiveLH_NO(Clamp(fieldOfView, 1e-3f, 179.0f) * kDeg2Rad, aspect(), nearPlane,
+                               farPlane);
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
@@ -71,7 +83,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
   // A point at view depth z: scale the ray through the viewport point to that depth.
   const float tanHalf = std::tan(Clamp(fieldOfView, 1e-3f, 179.0f) * kDeg2Rad * 0.5f);
-  const Vec3 viewDir((viewport.x * 2.0f - 1.0f) * tanHalf * aspect(), (viewport.y * 2.0f - 1.0f) * tanHalf, 1.0f);
+  const Vec3 viewDir((viewport.x * 2.0f - 1.0f) * tanHalf * aspect(),
+                     (viewport.y * 2.0f - 1.0f) * tanHalf, 1.0f);
   const Transform& t = transform();
   return t.position() + t.rotation() * (viewDir * viewport.z);
 }

@@ -20,9 +20,15 @@ float EaseInOut(float t) {
 }
 }  // namespace
 
-CameraBrain::~CameraBrain() { LiveList<CameraBrain>::Remove(liveSlot_); }
-void CameraBrain::OnEnable() { LiveList<CameraBrain>::Add(this, liveSlot_); }
-void CameraBrain::OnDisable() { LiveList<CameraBrain>::Remove(liveSlot_); }
+CameraBrain::~CameraBrain() {
+  LiveList<CameraBrain>::Remove(liveSlot_);
+}
+void CameraBrain::OnEnable() {
+  LiveList<CameraBrain>::Add(this, liveSlot_);
+}
+void CameraBrain::OnDisable() {
+  LiveList<CameraBrain>::Remove(liveSlot_);
+}
 
 float CameraBrain::blendProgress() const {
   if (!blending_ || blendDuration_ <= 0.0f) return 1.0f;

@@ -33,9 +33,13 @@ void CameraImpulses::Broadcast(const CameraImpulse& impulse) {
   for (const auto& [id, fn] : listeners) fn(impulse);
 }
 
-std::size_t CameraImpulses::listenerCount() { return R().listeners.size(); }
+std::size_t CameraImpulses::listenerCount() {
+  return R().listeners.size();
+}
 
-void CameraImpulseSource::GenerateImpulse() { GenerateImpulse(defaultVelocity); }
+void CameraImpulseSource::GenerateImpulse() {
+  GenerateImpulse(defaultVelocity);
+}
 
 void CameraImpulseSource::GenerateImpulse(Vec3 velocity) {
   CameraImpulse i;
@@ -66,7 +70,8 @@ Vec3 ImpulseShake::Offset(float now, Vec3 right, Vec3 up) {
     const float ny = (PerlinNoise(a.seed + 5.1f, t + 0.71f) - 0.5f) * 2.0f;
     const float strength = a.impulse.amplitude * glm::length(a.impulse.velocity) * envelope;
     // Lead along the impulse direction projected on the view plane.
-    Vec3 lead = a.impulse.velocity - glm::dot(a.impulse.velocity, glm::cross(right, up)) * glm::cross(right, up);
+    Vec3 lead = a.impulse.velocity -
+                glm::dot(a.impulse.velocity, glm::cross(right, up)) * glm::cross(right, up);
     lead = SafeNormalize(lead);
     if (SqrMagnitude(lead) == 0.0f) lead = up;
     const Vec3 side = SafeNormalize(glm::cross(glm::cross(right, up), lead));

@@ -63,7 +63,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
     stbtt_PackEnd(&pc);
   }
   if (!packed) {
-    Log::Error("Font " + path + ": glyphs do not fit an atlas at " + std::to_string(pixelHeight) + " px");
+    Log::Error("Font " + path + ": glyphs do not fit an atlas at " + std::to_string(pixelHeight) +
+               " px");
     return nullptr;
   }
   f->glyphs_.assign(256, Glyph{});
@@ -71,7 +72,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
     for (std::size_t i = 0; i < chars.size(); ++i) {
       float x = 0, y = 0;
       stbtt_aligned_quad q;
-      stbtt_GetPackedQuad(chars.data(), f->atlasWidth_, f->atlasHeight_, static_cast<int>(i), &x, &y, &q, 0);
+      stbtt_GetPackedQuad(chars.data(), f->atlasWidth_, f->atlasHeight_, static_cast<int>(i), &x,
+                          &y, &q, 0);
       Glyph& g = f->glyphs_[static_cast<std::size_t>(first) + i];
       g.x0 = q.x0;
       g.x1 = q.x1;
@@ -103,7 +105,9 @@ std::shared_ptr<Font> Font::Default() {
   static bool tried = false;
   if (!tried) {
     tried = true;
-    font = Load((std::filesystem::path(Application::contentPath()) / "fonts" / "Comfortaa-Bold.ttf").string(), 64.0f);
+    font = Load((std::filesystem::path(Application::contentPath()) / "fonts" / "Comfortaa-Bold.ttf")
+                    .string(),
+                64.0f);
   }
   return font;
 }
@@ -114,7 +118,8 @@ const Glyph& Font::Find(char32_t c) const {
 }
 
 float Font::Kerning(char32_t a, char32_t b) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b))) *
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a),
+                                                          static_cast<int>(b))) *
          scale_;
 }
 

@@ -76,7 +76,8 @@ void FrameBuilder::Build(Camera* camera, int width, int height, FrameData& frame
   for (auto& [id, t] : textBatches_) t->vertices.clear();
   for (auto& r : recentBatch_) r = nullptr;
   if (static_cast<int>(batches_.size()) > 64) {
-    std::erase_if(batches_, [](const auto& kv) { return kv.second->idleFrames > kBatchIdleFrames; });
+    std::erase_if(batches_,
+                  [](const auto& kv) { return kv.second->idleFrames > kBatchIdleFrames; });
   }
   frame.opaque.clear();
   frame.transparent.clear();
@@ -103,6 +104,8 @@ void FrameBuilder::Build(Camera* camera, int width, int height, FrameData& frame
   v.right = ct.right();
   v.up = ct.up();
   v.forward = ct.forward();
+  v.pixelSpread = 2.0f * std::tan(Clamp(camera->fieldOfView, 1e-3f, 179.0f) * kDeg2Rad * 0.5f) /
+                  static_cast<float>(v.height);
   v.clearFlags = camera->clearFlags;
   v.background = camera->backgroundColor;
 
@@ -123,7 +126,8 @@ void FrameBuilder::Build(Camera* camera, int width, int height, FrameData& frame
 
   // A stable order: by shader, then material, then mesh.
   auto order = [](const MeshBatch* a, const MeshBatch* b) {
-    if (a->material->unlit() != b->material->unlit()) return a->material->unlit() < b->material->unlit();
+    if (a->material->unlit() != b->material->unlit())
+      return a->material->unlit() < b->material->unlit();
     if (a->material->id() != b->material->id()) return a->material->id() < b->material->id();
     return a->mesh->id() < b->mesh->id();
   };
@@ -141,7 +145,8 @@ void FrameBuilder::CollectMeshes(FrameData& frame) {
     if (!mesh && !model) continue;
     const Mat4& world = r->transform().localToWorldMatrix();
     const float scale = MaxScale(world);
-    const Vec3 centre = Vec3(world * Vec4(model ? model->boundsCenter() : mesh->boundsCenter(), 1.0f));
+    const Vec3 centre =
+        Vec3(world * Vec4(model ? model->boundsCenter() : mesh->boundsCenter(), 1.0f));
     const float radius = (model ? model->boundsRadius() : mesh->boundsRadius()) * scale;
     const bool visible = SphereVisible(planes_, centre, radius);
     const Material* material = r->sharedMaterial().get();
@@ -152,7 +157,8 @@ void FrameBuilder::CollectMeshes(FrameData& frame) {
         std::size_t k = 0;
         for (const ModelPart& part : model->parts()) {
           if (!part.mesh) continue;
-          BatchFor(part.mesh.get(), material, frame).instances.push_back({world * matrices[k++], color * part.tint});
+          BatchFor(part.mesh.get(), material, frame)
+              .instances.push_back({world * matrices[k++], color * part.tint});
         }
       } else {
         BatchFor(mesh, material, frame).instances.push_back({world, color});
@@ -180,7 +186,8 @@ void FrameBuilder::CollectLines(FrameData& frame) {
   const Vec3 eye = frame.view.position;
   for (LineRenderer* l : LineRenderer::live()) {
     const int n = l->positionCount();
-    if (n < 2 || (l->startWidth <= 0.0f && l->endWidth <= 0.0f) || l->widthMultiplier <= 0.0f) continue;
+    if (n < 2 || (l->startWidth <= 0.0f && l->endWidth <= 0.0f) || l->widthMultiplier <= 0.0f)
+      continue;
     const auto base = static_cast<std::uint32_t>(frame.lineVertices.size());
     bool any = false;
     for (int i = 0; i < n; ++i) {
@@ -189,7 +196,9 @@ void FrameBuilder::CollectLines(FrameData& frame) {
       const Vec3 next = l->WorldPosition(std::min(i + 1, n - 1));
       const Vec3 tangent = SafeNormalize(next - prev);
       const float t = static_cast<float>(i) / static_cast<float>(n - 1);
-      const float half = 0.5f * l->widthMultiplier * (l->startWidth + (l->endWidth - l->startWidth) * t);
+      float half = 0.5f * l->widthMultiplier * (l->startWidth + (l->endWidth - l->startWidth) * t);
+      // Never thinner than about a pixel: a far rope would otherwise break into dots.
+      if (half > 0.0f) half = std::max(half, 0.5f * frame.view.pixelSpread * Distance(eye, p));
       Vec3 side = SafeNormalize(glm::cross(tangent, eye - p));
       if (SqrMagnitude(side) == 0.0f) side = SafeNormalize(glm::cross(tangent, frame.view.up));
       const Vec4 c = l->startColor + (l->endColor - l->startColor) * t;
@@ -250,14 +259,17 @@ void FrameBuilder::CollectTexts(FrameData& frame) {
     if (tm->faceCamera) {
       const Vec3 origin = t.position();
       const Vec3 s = t.lossyScale();
-      const Vec3 right = frame.view.right * s.x, up = frame.view.up * s.y, fwd = frame.view.forward * s.z;
+      const Vec3 right = frame.view.right * s.x, up = frame.view.up * s.y,
+                 fwd = frame.view.forward * s.z;
       for (const TextVertex& tv : verts) {
         batch.vertices.push_back(
-            {origin + right * tv.position.x + up * tv.position.y + fwd * tv.position.z, tv.uv, tv.color});
+            {origin + right * tv.position.x + up * tv.position.y + fwd * tv.position.z, tv.uv,
+             tv.color});
       }
     } else {
       const Mat4& m = t.localToWorldMatrix();
-      for (const TextVertex& tv : verts) batch.vertices.push_back({Vec3(m * Vec4(tv.position, 1.0f)), tv.uv, tv.color});
+      for (const TextVertex& tv : verts)
+        batch.vertices.push_back({Vec3(m * Vec4(tv.position, 1.0f)), tv.uv, tv.color});
     }
   }
 }

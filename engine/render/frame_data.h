@@ -59,6 +59,8 @@ struct FrameView {
   int width = 1, height = 1;
   Mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
   Vec3 position{0.0f}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+  // World size of one pixel at unit distance, for keeping thin lines visible.
+  float pixelSpread = 0.002f;
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Vec4 background{0, 0, 0, 1};
 };
@@ -100,8 +102,10 @@ class FrameBuilder {
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
-      const auto a = reinterpret_cast<std::uintptr_t>(k.mesh), b = reinterpret_cast<std::uintptr_t>(k.material);
-      return static_cast<std::size_t>(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6)));
+      const auto a = reinterpret_cast<std::uintptr_t>(k.mesh),
+                 b = reinterpret_cast<std::uintptr_t>(k.material);
+      return static_cast<std::size_t>(a * 0x9E3779B97F4A7C15ull ^
+                                      (b + 0x632BE59BD9B4E019ull + (a << 6)));
     }
   };
   std::unordered_map<Key, std::unique_ptr<MeshBatch>, KeyHash> batches_;

@@ -22,7 +22,8 @@ bool ReadFile(const std::filesystem::path& p, std::string& out) {
   return true;
 }
 
-GLuint Compile(GLenum type, const std::string& source, const std::string& label, std::string& error) {
+GLuint Compile(GLenum type, const std::string& source, const std::string& label,
+               std::string& error) {
   const GLuint s = glCreateShader(type);
   const char* src = source.c_str();
   glShaderSource(s, 1, &src, nullptr);
@@ -59,7 +60,8 @@ bool GlProgram::Load(const std::string& shaderDir, const std::string& name, std:
   }
   const GLuint vs = Compile(GL_VERTEX_SHADER, kHeader + vert, name + ".vert", error);
   if (!vs) return false;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kHeader + common + "\n#line 1\n" + frag, name + ".frag", error);
+  const GLuint fs =
+      Compile(GL_FRAGMENT_SHADER, kHeader + common + "\n#line 1\n" + frag, name + ".frag", error);
   if (!fs) {
     glDeleteShader(vs);
     return false;
@@ -85,7 +87,9 @@ bool GlProgram::Load(const std::string& shaderDir, const std::string& name, std:
   return true;
 }
 
-void GlProgram::Use() const { glUseProgram(program_); }
+void GlProgram::Use() const {
+  glUseProgram(program_);
+}
 
 int GlProgram::Location(std::string_view uniform) {
   auto it = locations_.find(uniform);
@@ -95,10 +99,20 @@ int GlProgram::Location(std::string_view uniform) {
   return loc;
 }
 
-void GlProgram::Set(std::string_view u, float v) { glUniform1f(Location(u), v); }
-void GlProgram::Set(std::string_view u, int v) { glUniform1i(Location(u), v); }
-void GlProgram::Set(std::string_view u, Vec3 v) { glUniform3f(Location(u), v.x, v.y, v.z); }
-void GlProgram::Set(std::string_view u, Vec4 v) { glUniform4f(Location(u), v.x, v.y, v.z, v.w); }
-void GlProgram::Set(std::string_view u, const Mat4& m) { glUniformMatrix4fv(Location(u), 1, GL_FALSE, glm::value_ptr(m)); }
+void GlProgram::Set(std::string_view u, float v) {
+  glUniform1f(Location(u), v);
+}
+void GlProgram::Set(std::string_view u, int v) {
+  glUniform1i(Location(u), v);
+}
+void GlProgram::Set(std::string_view u, Vec3 v) {
+  glUniform3f(Location(u), v.x, v.y, v.z);
+}
+void GlProgram::Set(std::string_view u, Vec4 v) {
+  glUniform4f(Location(u), v.x, v.y, v.z, v.w);
+}
+void GlProgram::Set(std::string_view u, const Mat4& m) {
+  glUniformMatrix4fv(Location(u), 1, GL_FALSE, glm::value_ptr(m));
+}
 
 }  // namespace engine

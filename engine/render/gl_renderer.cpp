@@ -19,7 +19,9 @@ namespace engine {
 namespace {
 constexpr GLuint kInstanceFirstAttrib = 2;  // model matrix columns 2..5, colour 6
 
-void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+void* Offset(std::size_t bytes) {
+  return reinterpret_cast<void*>(bytes);
+}
 
 // Uploads a stream of this frame's data, growing the buffer only when it must.
 void Stream(GLenum target, GLuint buffer, const void* data, std::size_t bytes) {
@@ -34,7 +36,8 @@ const Mesh& Disc() {
 }
 }  // namespace
 
-std::unique_ptr<GLRenderer> GLRenderer::Create(const GLRendererOptions& options, std::string* error) {
+std::unique_ptr<GLRenderer> GLRenderer::Create(const GLRendererOptions& options,
+                                               std::string* error) {
   std::string why;
   if (!Window::exists() && !Window::Create(options, &why)) {
     if (error) *error = why;
@@ -65,15 +68,17 @@ bool GLRenderer::Init(const GLRendererOptions& options, std::string& error) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = std::min(samples_, static_cast<int>(maxSamples));
 
-  const std::string dir = options.shaderDir.empty()
-                              ? (std::filesystem::path(Application::contentPath()) / "shaders").string()
-                              : options.shaderDir;
+  const std::string dir =
+      options.shaderDir.empty()
+          ? (std::filesystem::path(Application::contentPath()) / "shaders").string()
+          : options.shaderDir;
   struct Named {
     GlProgram* p;
     const char* name;
   };
-  for (const Named& n : {Named{&lit_, "lit"}, Named{&sky_, "sky"}, Named{&shadow_, "shadow"}, Named{&line_, "line"},
-                         Named{&particle_, "particle"}, Named{&textured_, "textured"}}) {
+  for (const Named& n :
+       {Named{&lit_, "lit"}, Named{&sky_, "sky"}, Named{&shadow_, "shadow"}, Named{&line_, "line"},
+        Named{&particle_, "particle"}, Named{&textured_, "textured"}}) {
     if (!n.p->Load(dir, n.name, error)) return false;
   }
 
@@ -87,11 +92,14 @@ bool GLRenderer::Init(const GLRendererOptions& options, std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lineIbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), Offset(offsetof(LineVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        Offset(offsetof(LineVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), Offset(offsetof(LineVertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        Offset(offsetof(LineVertex, color)));
 
-  const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+  const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleCornerVbo_);
   glGenBuffers(1, &particleVbo_);
@@ -105,7 +113,8 @@ bool GLRenderer::Init(const GLRendererOptions& options, std::string& error) {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance), Offset(0));
   glVertexAttribDivisor(1, 1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance), Offset(offsetof(BillboardInstance, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
+                        Offset(offsetof(BillboardInstance, color)));
   glVertexAttribDivisor(2, 1);
 
   glGenVertexArrays(1, &textVao_);
@@ -115,22 +124,27 @@ bool GLRenderer::Init(const GLRendererOptions& options, std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), Offset(offsetof(TexturedVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
+                        Offset(offsetof(TexturedVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), Offset(offsetof(TexturedVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
+                        Offset(offsetof(TexturedVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), Offset(offsetof(TexturedVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
+                        Offset(offsetof(TexturedVertex, color)));
 
   glGenVertexArrays(1, &overlayVao_);
   glGenBuffers(1, &overlayVbo_);
   glBindVertexArray(overlayVao_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), Offset(offsetof(Vertex2D, pos)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                        Offset(offsetof(Vertex2D, pos)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), Offset(offsetof(Vertex2D, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), Offset(offsetof(Vertex2D, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                        Offset(offsetof(Vertex2D, color)));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -153,7 +167,8 @@ GLRenderer::~GLRenderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
-  const GLuint buffers[] = {instanceVbo_, lineVbo_, lineIbo_, particleCornerVbo_, particleVbo_, textVbo_, quadIbo_, overlayVbo_};
+  const GLuint buffers[] = {instanceVbo_, lineVbo_, lineIbo_, particleCornerVbo_,
+                            particleVbo_, textVbo_, quadIbo_, overlayVbo_};
   glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
   const GLuint vaos[] = {emptyVao_, lineVao_, particleVao_, textVao_, overlayVao_};
   glDeleteVertexArrays(static_cast<GLsizei>(std::size(vaos)), vaos);
@@ -167,7 +182,8 @@ bool GLRenderer::MakeTarget(Target& t, int width, int height, int samples, std::
   t.samples = samples;
   glGenTextures(1, &t.colorTex);
   glBindTexture(GL_TEXTURE_2D, t.colorTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -180,7 +196,8 @@ bool GLRenderer::MakeTarget(Target& t, int width, int height, int samples, std::
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTex, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depthRb);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    error = "frame buffer of " + std::to_string(t.width) + "x" + std::to_string(t.height) + " is incomplete";
+    error = "frame buffer of " + std::to_string(t.width) + "x" + std::to_string(t.height) +
+            " is incomplete";
     FreeTarget(t);
     return false;
   }
@@ -190,7 +207,8 @@ bool GLRenderer::MakeTarget(Target& t, int width, int height, int samples, std::
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, t.width, t.height);
     glGenRenderbuffers(1, &t.msDepthRb);
     glBindRenderbuffer(GL_RENDERBUFFER, t.msDepthRb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, t.width, t.height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, t.width,
+                                     t.height);
     glGenFramebuffers(1, &t.msFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColorRb);
@@ -221,7 +239,8 @@ void GLRenderer::FreeTarget(Target& t) {
 
 TextureHandle GLRenderer::CreateTexture(int w, int h, const std::uint8_t* rgba, bool linearFilter) {
   if (w <= 0 || h <= 0) {
-    Log::Error("GLRenderer: texture size " + std::to_string(w) + "x" + std::to_string(h) + " is empty");
+    Log::Error("GLRenderer: texture size " + std::to_string(w) + "x" + std::to_string(h) +
+               " is empty");
     return {};
   }
   GLuint id = 0;
@@ -241,7 +260,8 @@ void GLRenderer::UpdateTexture(TextureHandle texture, const std::uint8_t* rgba) 
   if (texture.id == 0 || !rgba) return;
   glBindTexture(GL_TEXTURE_2D, texture.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                  rgba);
 }
 
 void GLRenderer::DestroyTexture(TextureHandle texture) {
@@ -271,9 +291,11 @@ GLRenderer::GpuMesh& GLRenderer::Upload(const Mesh& mesh) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, normal)));
     for (GLuint a = kInstanceFirstAttrib; a < kInstanceFirstAttrib + 5; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
@@ -282,10 +304,12 @@ GLRenderer::GpuMesh& GLRenderer::Upload(const Mesh& mesh) {
   }
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(MeshVertex)),
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(MeshVertex)),
                mesh.vertices().data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
                mesh.indices().data(), GL_STATIC_DRAW);
   g.indexCount = static_cast<int>(mesh.indices().size());
   g.version = mesh.version();
@@ -327,13 +351,15 @@ void GLRenderer::SetSceneUniforms(GlProgram& p, const FrameData& frame) {
   p.Set("uFogEnabled", rs.fog ? 1.0f : 0.0f);
 }
 
-void GLRenderer::DrawBatches(const std::vector<MeshBatch*>& batches, std::size_t offsetBase, FrameStats& stats) {
+void GLRenderer::DrawBatches(const std::vector<MeshBatch*>& batches, std::size_t offsetBase,
+                             FrameStats& stats) {
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const MeshBatch& b = *batches[i];
     if (b.instances.empty() || b.mesh->indices().empty()) continue;
     const Material& m = *b.material;
     lit_.Set("uUnlit", m.unlit() ? 1.0f : 0.0f);
-    lit_.Set("uEmission", m.IsKeywordEnabled("_EMISSION") ? Vec3(m.GetColor("_EmissionColor")) : Vec3(0.0f));
+    lit_.Set("uEmission",
+             m.IsKeywordEnabled("_EMISSION") ? Vec3(m.GetColor("_EmissionColor")) : Vec3(0.0f));
     lit_.Set("uGloss", Clamp01(m.GetFloat("_Glossiness", 0.15f)));
     GpuMesh& g = Upload(*b.mesh);
     glBindVertexArray(g.vao);
@@ -359,8 +385,8 @@ void GLRenderer::EnsureQuadIndices(std::size_t quads) {
   }
   glBindVertexArray(textVao_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+               idx.data(), GL_STATIC_DRAW);
   quadIndexCapacity_ = cap;
 }
 
@@ -390,7 +416,8 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
   const FrameView& v = frame.view;
   glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo ? t.msFbo : t.fbo);
   glViewport(0, 0, t.width, t.height);
-  const Vec3 clear = v.clearFlags == CameraClearFlags::Skybox ? rs.skyHorizonColor : Vec3(v.background);
+  const Vec3 clear =
+      v.clearFlags == CameraClearFlags::Skybox ? rs.skyHorizonColor : Vec3(v.background);
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -424,7 +451,8 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
     const std::size_t shadowOffset = instanceStaging_.size();
     instanceStaging_.insert(instanceStaging_.end(), frame.shadows.begin(), frame.shadows.end());
     if (!instanceStaging_.empty()) {
-      Stream(GL_ARRAY_BUFFER, instanceVbo_, instanceStaging_.data(), instanceStaging_.size() * sizeof(InstanceData));
+      Stream(GL_ARRAY_BUFFER, instanceVbo_, instanceStaging_.data(),
+             instanceStaging_.size() * sizeof(InstanceData));
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -442,8 +470,25 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
     lit_.Set("uAmbientGround", rs.ambientGroundColor);
     DrawBatches(frame.opaque, 0, stats);
 
+    // Ropes are solid: drawn with the opaque geometry, writing depth (blended, so a line
+    // given a translucent colour still shows it).
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!frame.lineIndices.empty()) {
+      line_.Use();
+      SetSceneUniforms(line_, frame);
+      glBindVertexArray(lineVao_);
+      Stream(GL_ARRAY_BUFFER, lineVbo_, frame.lineVertices.data(),
+             frame.lineVertices.size() * sizeof(LineVertex));
+      Stream(GL_ELEMENT_ARRAY_BUFFER, lineIbo_, frame.lineIndices.data(),
+             frame.lineIndices.size() * sizeof(std::uint32_t));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frame.lineIndices.size()), GL_UNSIGNED_INT,
+                     Offset(0));
+      stats.drawCalls += 1;
+      stats.triangles += static_cast<int>(frame.lineIndices.size() / 3);
+    }
+
     glDepthMask(GL_FALSE);
 
     if (!frame.shadows.empty()) {
@@ -462,20 +507,6 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
       glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    glDisable(GL_CULL_FACE);
-    if (!frame.lineIndices.empty()) {
-      line_.Use();
-      SetSceneUniforms(line_, frame);
-      glBindVertexArray(lineVao_);
-      Stream(GL_ARRAY_BUFFER, lineVbo_, frame.lineVertices.data(), frame.lineVertices.size() * sizeof(LineVertex));
-      Stream(GL_ELEMENT_ARRAY_BUFFER, lineIbo_, frame.lineIndices.data(), frame.lineIndices.size() * sizeof(std::uint32_t));
-      glDepthMask(GL_TRUE);  // ropes are solid; they should hide what is behind them
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frame.lineIndices.size()), GL_UNSIGNED_INT, Offset(0));
-      glDepthMask(GL_FALSE);
-      stats.drawCalls += 1;
-      stats.triangles += static_cast<int>(frame.lineIndices.size() / 3);
-    }
-
     if (!frame.transparent.empty()) {
       glEnable(GL_CULL_FACE);
       lit_.Use();
@@ -490,7 +521,8 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
       particle_.Set("uCameraRight", v.right);
       particle_.Set("uCameraUp", v.up);
       glBindVertexArray(particleVao_);
-      Stream(GL_ARRAY_BUFFER, particleVbo_, frame.billboards.data(), frame.billboards.size() * sizeof(BillboardInstance));
+      Stream(GL_ARRAY_BUFFER, particleVbo_, frame.billboards.data(),
+             frame.billboards.size() * sizeof(BillboardInstance));
       glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.billboards.size()));
       stats.drawCalls += 1;
       stats.triangles += static_cast<int>(frame.billboards.size()) * 2;
@@ -506,9 +538,11 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
         if (tb->vertices.empty()) continue;
         EnsureQuadIndices(tb->vertices.size() / 4);
         glBindVertexArray(textVao_);
-        Stream(GL_ARRAY_BUFFER, textVbo_, tb->vertices.data(), tb->vertices.size() * sizeof(TexturedVertex));
+        Stream(GL_ARRAY_BUFFER, textVbo_, tb->vertices.data(),
+               tb->vertices.size() * sizeof(TexturedVertex));
         glBindTexture(GL_TEXTURE_2D, tb->texture.id ? tb->texture.id : whiteTexture_);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tb->vertices.size() / 4 * 6), GL_UNSIGNED_INT, Offset(0));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tb->vertices.size() / 4 * 6),
+                       GL_UNSIGNED_INT, Offset(0));
         stats.drawCalls += 1;
         stats.triangles += static_cast<int>(tb->vertices.size() / 2);
       }
@@ -521,11 +555,13 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     textured_.Use();
-    textured_.Set("uMatrix", glm::ortho(0.0f, static_cast<float>(t.width), 0.0f, static_cast<float>(t.height)));
+    textured_.Set("uMatrix", glm::ortho(0.0f, static_cast<float>(t.width), 0.0f,
+                                        static_cast<float>(t.height)));
     textured_.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao_);
-    Stream(GL_ARRAY_BUFFER, overlayVbo_, frame.overlayVertices.data(), frame.overlayVertices.size() * sizeof(Vertex2D));
+    Stream(GL_ARRAY_BUFFER, overlayVbo_, frame.overlayVertices.data(),
+           frame.overlayVertices.size() * sizeof(Vertex2D));
     for (const OverlayCommand& c : frame.overlay) {
       glBindTexture(GL_TEXTURE_2D, c.texture.id ? c.texture.id : whiteTexture_);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
@@ -542,7 +578,8 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
   if (t.msFbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
-    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -589,8 +626,8 @@ bool GLRenderer::CaptureCamera(int width, int height, std::vector<std::uint8_t>&
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
   if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
-    Log::Error("GLRenderer: cannot capture at " + std::to_string(width) + "x" + std::to_string(height) +
-               " (limit " + std::to_string(maxSize) + ")");
+    Log::Error("GLRenderer: cannot capture at " + std::to_string(width) + "x" +
+               std::to_string(height) + " (limit " + std::to_string(maxSize) + ")");
     return false;
   }
   Target t;

@@ -28,10 +28,12 @@ class GLRenderer : public Renderer {
  public:
   // Opens the window (or the offscreen surface) when none exists, then builds the GL
   // resources. nullptr with `error` set (and logged) when there is no usable GL.
-  static std::unique_ptr<GLRenderer> Create(const GLRendererOptions& options, std::string* error = nullptr);
+  static std::unique_ptr<GLRenderer> Create(const GLRendererOptions& options,
+                                            std::string* error = nullptr);
   ~GLRenderer() override;
 
-  TextureHandle CreateTexture(int w, int h, const std::uint8_t* rgba, bool linearFilter = true) override;
+  TextureHandle CreateTexture(int w, int h, const std::uint8_t* rgba,
+                              bool linearFilter = true) override;
   void UpdateTexture(TextureHandle texture, const std::uint8_t* rgba) override;
   void DestroyTexture(TextureHandle texture) override;
   int screenWidth() const override { return width_; }
@@ -74,7 +76,8 @@ class GLRenderer : public Renderer {
   void ReleaseMeshes();
   void BindInstances(std::size_t firstInstance);
   void SetSceneUniforms(GlProgram& p, const FrameData& frame);
-  void DrawBatches(const std::vector<MeshBatch*>& batches, std::size_t offsetBase, FrameStats& stats);
+  void DrawBatches(const std::vector<MeshBatch*>& batches, std::size_t offsetBase,
+                   FrameStats& stats);
   void EnsureQuadIndices(std::size_t quads);
 
   bool offscreen_ = false;

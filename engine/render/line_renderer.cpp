@@ -8,13 +8,20 @@
 
 namespace engine {
 
-LineRenderer::~LineRenderer() { LiveList<LineRenderer>::Remove(liveSlot_); }
-void LineRenderer::OnEnable() { LiveList<LineRenderer>::Add(this, liveSlot_); }
-void LineRenderer::OnDisable() { LiveList<LineRenderer>::Remove(liveSlot_); }
+LineRenderer::~LineRenderer() {
+  LiveList<LineRenderer>::Remove(liveSlot_);
+}
+void LineRenderer::OnEnable() {
+  LiveList<LineRenderer>::Add(this, liveSlot_);
+}
+void LineRenderer::OnDisable() {
+  LiveList<LineRenderer>::Remove(liveSlot_);
+}
 
 void LineRenderer::setPositionCount(int count) {
   if (count < 0) {
-    Log::Error("LineRenderer on '" + gameObject().name() + "': negative position count " + std::to_string(count));
+    Log::Error("LineRenderer on '" + gameObject().name() + "': negative position count " +
+               std::to_string(count));
     count = 0;
   }
   positions_.resize(static_cast<std::size_t>(count), Vec3(0.0f));
@@ -22,8 +29,8 @@ void LineRenderer::setPositionCount(int count) {
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
   if (index < 0 || index >= positionCount()) {
-    Log::Error("LineRenderer on '" + gameObject().name() + "': SetPosition index " + std::to_string(index) +
-               " outside 0.." + std::to_string(positionCount() - 1));
+    Log::Error("LineRenderer on '" + gameObject().name() + "': SetPosition index " +
+               std::to_string(index) + " outside 0.." + std::to_string(positionCount() - 1));
     return;
   }
   positions_[static_cast<std::size_t>(index)] = position;
@@ -34,7 +41,9 @@ Vec3 LineRenderer::GetPosition(int index) const {
   return positions_[static_cast<std::size_t>(index)];
 }
 
-void LineRenderer::SetPositions(const std::vector<Vec3>& positions) { positions_ = positions; }
+void LineRenderer::SetPositions(const std::vector<Vec3>& positions) {
+  positions_ = positions;
+}
 
 Vec3 LineRenderer::WorldPosition(int index) const {
   const Vec3 p = GetPosition(index);

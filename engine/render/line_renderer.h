@@ -19,7 +19,7 @@ class LineRenderer : public Component {
   // New points start at the origin; dropped points are lost.
   void setPositionCount(int count);
   void SetPosition(int index, Vec3 position);  // out of range: logged, ignored
-  Vec3 GetPosition(int index) const;            // out of range: origin
+  Vec3 GetPosition(int index) const;           // out of range: origin
   void SetPositions(const std::vector<Vec3>& positions);
   const std::vector<Vec3>& positions() const { return positions_; }
 

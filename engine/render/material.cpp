@@ -27,7 +27,8 @@ int HexDigit(char c) {
 // Resource paths come from content; keep them inside the Resources folder.
 bool SafeResourcePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-  if (path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos) return false;
+  if (path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos)
+    return false;
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t end = std::min(path.find('/', start), path.size());
@@ -88,11 +89,15 @@ Material::Material(const Material& other)
       colors_(other.colors_),
       floats_(other.floats_) {}
 
-void Material::EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
+void Material::EnableKeyword(std::string_view keyword) {
+  keywords_.emplace(keyword);
+}
 void Material::DisableKeyword(std::string_view keyword) {
   if (auto it = keywords_.find(keyword); it != keywords_.end()) keywords_.erase(it);
 }
-bool Material::IsKeywordEnabled(std::string_view keyword) const { return keywords_.count(keyword) > 0; }
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+  return keywords_.count(keyword) > 0;
+}
 
 void Material::SetColor(std::string_view property, Vec4 value) {
   if (property == "_Color") {
@@ -106,7 +111,9 @@ Vec4 Material::GetColor(std::string_view property) const {
   auto it = colors_.find(property);
   return it == colors_.end() ? Vec4(0, 0, 0, 1) : it->second;
 }
-void Material::SetFloat(std::string_view property, float value) { floats_[std::string(property)] = value; }
+void Material::SetFloat(std::string_view property, float value) {
+  floats_[std::string(property)] = value;
+}
 float Material::GetFloat(std::string_view property, float fallback) const {
   auto it = floats_.find(property);
   return it == floats_.end() ? fallback : it->second;
@@ -121,7 +128,8 @@ std::shared_ptr<Material> Material::Instantiate() const {
   return copy;
 }
 
-std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, std::string name, std::string& error) {
+std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, std::string name,
+                                             std::string& error) {
   if (!j.is_object()) {
     error = "a material is a JSON object";
     return nullptr;
@@ -134,7 +142,8 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, std::strin
     }
     m->shader = it->get<std::string>();
   }
-  if (auto it = j.find("color"); it != j.end() && !ReadColorJson(*it, m->color, error)) return nullptr;
+  if (auto it = j.find("color"); it != j.end() && !ReadColorJson(*it, m->color, error))
+    return nullptr;
   if (auto it = j.find("transparent"); it != j.end()) {
     if (!it->is_boolean()) {
       error = "\"transparent\" must be true or false";
@@ -186,11 +195,12 @@ std::shared_ptr<Material> Material::Load(std::string_view resourcePath) {
   auto& cache = Cache();
   if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
   if (!SafeResourcePath(resourcePath)) {
-    Log::Error("Material path rejected (must be a relative path inside Resources): " + std::string(resourcePath));
+    Log::Error("Material path rejected (must be a relative path inside Resources): " +
+               std::string(resourcePath));
     return nullptr;
   }
-  const std::filesystem::path file =
-      std::filesystem::path(Application::contentPath()) / "Resources" / (std::string(resourcePath) + ".json");
+  const std::filesystem::path file = std::filesystem::path(Application::contentPath()) /
+                                     "Resources" / (std::string(resourcePath) + ".json");
   std::ifstream in(file);
   if (!in) {
     Log::Error("Material not found: " + std::string(resourcePath));
@@ -213,7 +223,9 @@ std::shared_ptr<Material> Material::Load(std::string_view resourcePath) {
   return m;
 }
 
-void Material::ClearCache() { Cache().clear(); }
+void Material::ClearCache() {
+  Cache().clear();
+}
 
 std::shared_ptr<Material> Material::Default() {
   static const std::shared_ptr<Material> m = std::make_shared<Material>("Default", "Lit");

@@ -53,8 +53,10 @@ class Material {
   static std::shared_ptr<Material> Load(std::string_view resourcePath);
   // Builds a material from its JSON form:
   //   {"shader": "Lit", "color": [r, g, b, a] or "#RRGGBB[AA]", "transparent": false,
-  //    "keywords": ["_EMISSION"], "colors": {"_EmissionColor": [..]}, "floats": {"_Glossiness": 0.4}}
-  static std::shared_ptr<Material> FromJson(const nlohmann::json& j, std::string name, std::string& error);
+  //    "keywords": ["_EMISSION"], "colors": {"_EmissionColor": [..]}, "floats": {"_Glossiness":
+  //    0.4}}
+  static std::shared_ptr<Material> FromJson(const nlohmann::json& j, std::string name,
+                                            std::string& error);
   // Forgets cached loads (tests, content reloads).
   static void ClearCache();
   // The material renderers use when given none: white, lit.

@@ -22,7 +22,10 @@ std::vector<std::uint64_t>& Released() {
 }  // namespace
 
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices)
-    : name_(std::move(name)), id_(gNextMeshId++), vertices_(std::move(vertices)), indices_(std::move(indices)) {
+    : name_(std::move(name)),
+      id_(gNextMeshId++),
+      vertices_(std::move(vertices)),
+      indices_(std::move(indices)) {
   Prepare();
 }
 
@@ -116,7 +119,9 @@ std::shared_ptr<const Mesh> MeshLibrary::Find(std::string_view name) {
   return mesh;
 }
 
-bool MeshLibrary::IsBuiltIn(std::string_view name) { return Factories().count(name) > 0; }
+bool MeshLibrary::IsBuiltIn(std::string_view name) {
+  return Factories().count(name) > 0;
+}
 
 std::vector<std::string> MeshLibrary::BuiltInNames() {
   std::vector<std::string> out;

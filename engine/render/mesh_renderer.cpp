@@ -9,10 +9,16 @@
 
 namespace engine {
 
-MeshRenderer::~MeshRenderer() { LiveList<MeshRenderer>::Remove(liveSlot_); }
+MeshRenderer::~MeshRenderer() {
+  LiveList<MeshRenderer>::Remove(liveSlot_);
+}
 
-void MeshRenderer::OnEnable() { LiveList<MeshRenderer>::Add(this, liveSlot_); }
-void MeshRenderer::OnDisable() { LiveList<MeshRenderer>::Remove(liveSlot_); }
+void MeshRenderer::OnEnable() {
+  LiveList<MeshRenderer>::Add(this, liveSlot_);
+}
+void MeshRenderer::OnDisable() {
+  LiveList<MeshRenderer>::Remove(liveSlot_);
+}
 
 bool MeshRenderer::SetMesh(std::string_view name) {
   meshName_ = std::string(name);
@@ -65,9 +71,13 @@ void MeshRenderer::SetColor(Vec4 color) {
   color_ = color;
   hasColor_ = true;
 }
-void MeshRenderer::ClearColor() { hasColor_ = false; }
+void MeshRenderer::ClearColor() {
+  hasColor_ = false;
+}
 
-int MeshRenderer::FindPart(std::string_view name) const { return model_ ? model_->FindPart(name) : -1; }
+int MeshRenderer::FindPart(std::string_view name) const {
+  return model_ ? model_->FindPart(name) : -1;
+}
 
 bool MeshRenderer::ValidPart(int part) const {
   if (part >= 0 && part < partCount()) return true;
@@ -86,10 +96,12 @@ void MeshRenderer::SetPartLocalOffset(int part, Vec3 offset) {
   poseDirty_ = true;
 }
 Quat MeshRenderer::partLocalRotation(int part) const {
-  return part >= 0 && part < partCount() ? poses_[static_cast<std::size_t>(part)].rotation : Identity();
+  return part >= 0 && part < partCount() ? poses_[static_cast<std::size_t>(part)].rotation
+                                         : Identity();
 }
 Vec3 MeshRenderer::partLocalOffset(int part) const {
-  return part >= 0 && part < partCount() ? poses_[static_cast<std::size_t>(part)].offset : Vec3(0.0f);
+  return part >= 0 && part < partCount() ? poses_[static_cast<std::size_t>(part)].offset
+                                         : Vec3(0.0f);
 }
 void MeshRenderer::ResetPose() {
   std::fill(poses_.begin(), poses_.end(), PartPose{});
@@ -107,7 +119,8 @@ void MeshRenderer::RefreshPose() const {
     const ModelPart& p = parts[i];
     const PartPose& pose = poses_[i];
     Mat4 local = glm::translate(Mat4(1.0f), p.pivot + pose.offset) * glm::mat4_cast(pose.rotation);
-    pivotMatrices_[i] = p.parent >= 0 ? pivotMatrices_[static_cast<std::size_t>(p.parent)] * local : local;
+    pivotMatrices_[i] =
+        p.parent >= 0 ? pivotMatrices_[static_cast<std::size_t>(p.parent)] * local : local;
     if (p.mesh) {
       meshMatrices_.push_back(pivotMatrices_[i] * glm::translate(Mat4(1.0f), p.meshOffset) *
                               glm::scale(Mat4(1.0f), p.meshScale));

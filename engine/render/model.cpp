@@ -7,10 +7,12 @@
 
 namespace engine {
 
-Model::Model(std::string name, std::vector<ModelPart> parts) : name_(std::move(name)), parts_(std::move(parts)) {
+Model::Model(std::string name, std::vector<ModelPart> parts)
+    : name_(std::move(name)), parts_(std::move(parts)) {
   for (std::size_t i = 0; i < parts_.size(); ++i) {
     if (parts_[i].parent >= static_cast<int>(i)) {
-      Log::Error("Model '" + name_ + "': part '" + parts_[i].name + "' names a later parent; made a root");
+      Log::Error("Model '" + name_ + "': part '" + parts_[i].name +
+                 "' names a later parent; made a root");
       parts_[i].parent = -1;
     }
   }
@@ -27,8 +29,9 @@ Model::Model(std::string name, std::vector<ModelPart> parts) : name_(std::move(n
     pivots[i] = p.pivot + (p.parent >= 0 ? pivots[static_cast<std::size_t>(p.parent)] : Vec3(0.0f));
     if (!p.mesh) continue;
     const Vec3 c = pivots[i] + p.meshOffset + p.mesh->boundsCenter() * p.meshScale;
-    const float r = p.mesh->boundsRadius() * std::max({std::abs(p.meshScale.x), std::abs(p.meshScale.y),
-                                                       std::abs(p.meshScale.z)});
+    const float r =
+        p.mesh->boundsRadius() *
+        std::max({std::abs(p.meshScale.x), std::abs(p.meshScale.y), std::abs(p.meshScale.z)});
     spheres.push_back({c, r});
     lo = glm::min(lo, c - Vec3(r));
     hi = glm::max(hi, c + Vec3(r));
@@ -97,7 +100,7 @@ std::shared_ptr<const Model> MakeCharacter() {
   ModelPart handR = handL;
   handR.name = "HandR";
   handR.parent = 4;
-  parts.push_back(handR);  // 6
+  parts.push_back(handR);                                                // 6
   parts.push_back(limb("LegL", 0, Vec3(-0.12f, 0.0f, 0), 0.9f, 0.17f));  // 7
   parts.push_back(limb("LegR", 0, Vec3(0.12f, 0.0f, 0), 0.9f, 0.17f));   // 8
   return std::make_shared<const Model>("Character", std::move(parts));

@@ -5,9 +5,11 @@
 
 namespace engine {
 
-NullRenderer::NullRenderer(int width, int height) : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {}
+NullRenderer::NullRenderer(int width, int height)
+    : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {}
 
-TextureHandle NullRenderer::CreateTexture(int w, int h, const std::uint8_t* /*rgba*/, bool /*linearFilter*/) {
+TextureHandle NullRenderer::CreateTexture(int w, int h, const std::uint8_t* /*rgba*/,
+                                          bool /*linearFilter*/) {
   ++texturesCreated_;
   ++liveTextures_;
   return TextureHandle{nextTexture_++, w, h};

@@ -10,7 +10,8 @@ class NullRenderer : public Renderer {
  public:
   explicit NullRenderer(int width = 540, int height = 960);
 
-  TextureHandle CreateTexture(int w, int h, const std::uint8_t* rgba, bool linearFilter = true) override;
+  TextureHandle CreateTexture(int w, int h, const std::uint8_t* rgba,
+                              bool linearFilter = true) override;
   void UpdateTexture(TextureHandle texture, const std::uint8_t* rgba) override;
   void DestroyTexture(TextureHandle texture) override;
   void SubmitOverlay(TextureHandle tex, const Vertex2D* verts, std::size_t count) override;

@@ -13,7 +13,9 @@ std::uint32_t gNextSeed = 1;
 const Vec3 kGravity(0.0f, -9.81f, 0.0f);
 }  // namespace
 
-ParticleSystem::~ParticleSystem() { LiveList<ParticleSystem>::Remove(liveSlot_); }
+ParticleSystem::~ParticleSystem() {
+  LiveList<ParticleSystem>::Remove(liveSlot_);
+}
 
 void ParticleSystem::Awake() {
   if (!seeded_) {
@@ -74,7 +76,9 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) SpawnOne();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+  Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0.0f) return;
@@ -97,7 +101,11 @@ void ParticleSystem::Simulate(float dt) {
     p.position += p.velocity * dt;
     ++i;
   }
-  if (!isEmitting()) return;
+  if (!isEmitting()) {
+    // A finished one-shot is over once its last particle has died.
+    if (playing_ && particles_.empty()) playing_ = false;
+    return;
+  }
 
   const float before = time_;
   time_ += dt;
@@ -133,7 +141,8 @@ void ParticleSystem::SpawnOne() {
   Vec3 dir(0.0f, 0.0f, 1.0f);
   auto unitSphere = [this] {
     for (;;) {
-      const Vec3 v(random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f));
+      const Vec3 v(random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f),
+                   random_.Range(-1.0f, 1.0f));
       const float l2 = SqrMagnitude(v);
       if (l2 > 1e-6f && l2 <= 1.0f) return v;
     }
@@ -157,7 +166,9 @@ void ParticleSystem::SpawnOne() {
       break;
     }
     case ParticleShape::Box:
-      offset = Vec3(random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f)) * boxSize;
+      offset =
+          Vec3(random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f)) *
+          boxSize;
       dir = Vec3(0.0f, 0.0f, 1.0f);
       break;
   }
@@ -179,7 +190,8 @@ void ParticleSystem::SpawnOne() {
 }
 
 Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
-  return simulationSpace == ParticleSpace::World ? p.position : transform().TransformPoint(p.position);
+  return simulationSpace == ParticleSpace::World ? p.position
+                                                 : transform().TransformPoint(p.position);
 }
 
 }  // namespace engine

@@ -40,7 +40,8 @@ void Lathe(Builder& b, int segments, int rings, Profile profile) {
   const auto stride = static_cast<std::uint32_t>(segments + 1);
   for (int r = 0; r < rings; ++r) {
     for (int s = 0; s < segments; ++s) {
-      const std::uint32_t a = base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
+      const std::uint32_t a =
+          base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
       b.QuadIdx(a, a + 1, a + 1 + stride, a + stride);
     }
   }
@@ -149,7 +150,8 @@ std::shared_ptr<Mesh> MakeTorus(int segments, int tubeSegments, float radius, fl
   const auto stride = static_cast<std::uint32_t>(tubeSegments + 1);
   for (int s = 0; s < segments; ++s) {
     for (int t = 0; t < tubeSegments; ++t) {
-      const std::uint32_t a = static_cast<std::uint32_t>(s) * stride + static_cast<std::uint32_t>(t);
+      const std::uint32_t a =
+          static_cast<std::uint32_t>(s) * stride + static_cast<std::uint32_t>(t);
       b.QuadIdx(a, a + 1, a + 1 + stride, a + stride);
     }
   }

@@ -39,7 +39,8 @@ FieldInfo EnumField(std::string name, E T::*member, const std::array<std::string
       [member, names](T& c, const json& j, const FieldContext&, std::string& error) {
         if (j.is_number_integer()) {
           const auto v = j.get<long long>();
-          if (v < 0 || v >= static_cast<long long>(N)) return error = "enumeration value out of range: " + j.dump(), false;
+          if (v < 0 || v >= static_cast<long long>(N))
+            return error = "enumeration value out of range: " + j.dump(), false;
           c.*member = static_cast<E>(v);
           return true;
         }
@@ -54,14 +55,18 @@ FieldInfo EnumField(std::string name, E T::*member, const std::array<std::string
         error = "unknown value " + j.dump();
         return false;
       },
-      [member, names](const T& c) { return json(std::string(names[static_cast<std::size_t>(c.*member)])); });
+      [member, names](const T& c) {
+        return json(std::string(names[static_cast<std::size_t>(c.*member)]));
+      });
 }
 
 template <class T>
 FieldInfo ColorField(std::string name, Vec4 T::*member) {
   return Make<T>(
       name, "color",
-      [member](T& c, const json& j, const FieldContext&, std::string& error) { return ReadColorJson(j, c.*member, error); },
+      [member](T& c, const json& j, const FieldContext&, std::string& error) {
+        return ReadColorJson(j, c.*member, error);
+      },
       [member](const T& c) { return json_values::Write(c.*member); });
 }
 
@@ -103,7 +108,8 @@ void RegisterRenderComponents() {
               return true;
             }
             if (!j.is_string()) return error = "expected a material resource path", false;
-            if (!r.SetMaterial(j.get<std::string>())) return error = "material " + j.dump() + " did not load", false;
+            if (!r.SetMaterial(j.get<std::string>()))
+              return error = "material " + j.dump() + " did not load", false;
             return true;
           },
           [](const MeshRenderer& r) { return json(r.sharedMaterial()->name); }))
@@ -119,7 +125,9 @@ void RegisterRenderComponents() {
             r.SetColor(c);
             return true;
           },
-          [](const MeshRenderer& r) { return r.hasColorOverride() ? json_values::Write(r.color()) : json(); }))
+          [](const MeshRenderer& r) {
+            return r.hasColorOverride() ? json_values::Write(r.color()) : json();
+          }))
       .Field("castBlobShadow", &MeshRenderer::castBlobShadow)
       .Field("blobShadowRadius", &MeshRenderer::blobShadowRadius);
 
@@ -242,9 +250,9 @@ void RegisterRenderComponents() {
       .Custom(ColorField(std::string("color"), &TextMesh::color))
       .Field("characterSize", &TextMesh::characterSize)
       .Custom(EnumField(std::string("anchor"), &TextMesh::anchor,
-                        std::array<std::string_view, 9>{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
-                                                        "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter",
-                                                        "LowerRight"}))
+                        std::array<std::string_view, 9>{"UpperLeft", "UpperCenter", "UpperRight",
+                                                        "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                        "LowerLeft", "LowerCenter", "LowerRight"}))
       .Custom(EnumField(std::string("alignment"), &TextMesh::alignment,
                         std::array<std::string_view, 3>{"Left", "Center", "Right"}))
       .Field("lineSpacing", &TextMesh::lineSpacing)

@@ -19,6 +19,8 @@ void RenderSettings::SetSkybox(const Material& sky) {
   if (sky.HasProperty("_BottomColor")) s.skyBottomColor = Vec3(sky.GetColor("_BottomColor"));
 }
 
-void RenderSettings::Reset() { Get() = RenderSettings{}; }
+void RenderSettings::Reset() {
+  Get() = RenderSettings{};
+}
 
 }  // namespace engine

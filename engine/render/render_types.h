@@ -18,10 +18,11 @@ struct Vertex2D {
 };
 
 struct FrameStats {
-  int drawCalls = 0;  // every draw of the frame (sky, batches, shadows, lines, particles, text, overlay)
+  int drawCalls =
+      0;  // every draw of the frame (sky, batches, shadows, lines, particles, text, overlay)
   int instances = 0;  // mesh instances drawn by the instanced batches
   int triangles = 0;
-  int batches = 0;    // instanced mesh draws (one per mesh and material seen)
+  int batches = 0;  // instanced mesh draws (one per mesh and material seen)
   int overlayTriangles = 0;
 };
 

@@ -49,7 +49,8 @@ std::unique_ptr<Renderer> Renderer::Release() {
 void Renderer::HookIntoRuntime() {
   Runtime& rt = Runtime::Get();
   if (gHookId) rt.RemoveHook(gHookId);
-  gHookId = rt.AddHook(Phase::Render, [] { Renderer::Get().RenderFrame(); }, kRenderHookOrder);
+  gHookId = rt.AddHook(
+      Phase::Render, [] { Renderer::Get().RenderFrame(); }, kRenderHookOrder);
 }
 
 void Renderer::SubmitOverlay(TextureHandle tex, const Vertex2D* verts, std::size_t count) {
@@ -103,8 +104,10 @@ void Renderer::RunAfterOverlayCallbacks() {
   for (const auto& [id, fn] : callbacks) fn();
 }
 
-bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width,
+              int height) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     Log::Error("Screenshot " + path + ": no image to write");
     return false;
   }

@@ -32,7 +32,8 @@ class Renderer {
   // Render hooks of other modules that submit overlays must run before this order.
   static constexpr int kRenderHookOrder = 1000;
 
-  virtual TextureHandle CreateTexture(int w, int h, const std::uint8_t* rgba, bool linearFilter = true) = 0;
+  virtual TextureHandle CreateTexture(int w, int h, const std::uint8_t* rgba,
+                                      bool linearFilter = true) = 0;
   virtual void UpdateTexture(TextureHandle texture, const std::uint8_t* rgba) = 0;
   virtual void DestroyTexture(TextureHandle texture) = 0;
   // Screen-space triangles drawn over the 3D view after it, in submission order, this frame
@@ -90,6 +91,7 @@ class Renderer {
 };
 
 // Writes RGBA pixels (bottom row first) as a PNG, creating parent folders. Logs failures.
-bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgbaBottomUp, int width, int height);
+bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgbaBottomUp, int width,
+              int height);
 
 }  // namespace engine

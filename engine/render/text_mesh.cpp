@@ -4,16 +4,24 @@
 
 namespace engine {
 
-TextMesh::~TextMesh() { LiveList<TextMesh>::Remove(liveSlot_); }
-void TextMesh::OnEnable() { LiveList<TextMesh>::Add(this, liveSlot_); }
-void TextMesh::OnDisable() { LiveList<TextMesh>::Remove(liveSlot_); }
+TextMesh::~TextMesh() {
+  LiveList<TextMesh>::Remove(liveSlot_);
+}
+void TextMesh::OnEnable() {
+  LiveList<TextMesh>::Add(this, liveSlot_);
+}
+void TextMesh::OnDisable() {
+  LiveList<TextMesh>::Remove(liveSlot_);
+}
 
-const Font* TextMesh::activeFont() const { return font ? font.get() : Font::Default().get(); }
+const Font* TextMesh::activeFont() const {
+  return font ? font.get() : Font::Default().get();
+}
 
 bool TextMesh::Stale() const {
   return built_.text != text || built_.color != color || built_.characterSize != characterSize ||
-         built_.anchor != anchor || built_.alignment != alignment || built_.lineSpacing != lineSpacing ||
-         built_.font != activeFont();
+         built_.anchor != anchor || built_.alignment != alignment ||
+         built_.lineSpacing != lineSpacing || built_.font != activeFont();
 }
 
 void TextMesh::ForceMeshUpdate(bool force) {
@@ -50,7 +58,8 @@ void TextMesh::Build() {
   }
   const float lineStep = f->lineHeight() * lineSpacing;
   const float maxWidth = *std::max_element(widths.begin(), widths.end());
-  const float totalHeight = f->ascent() - f->descent() + lineStep * static_cast<float>(widths.size() - 1);
+  const float totalHeight =
+      f->ascent() - f->descent() + lineStep * static_cast<float>(widths.size() - 1);
   const int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
   // Block origin: top-left of the text block relative to the anchor point.
   const float blockLeft = col == 0 ? 0.0f : col == 1 ? -maxWidth * 0.5f : -maxWidth;
@@ -60,7 +69,9 @@ void TextMesh::Build() {
   std::size_t line = 0;
   auto lineStart = [&](std::size_t l) {
     const float slack = maxWidth - widths[l];
-    return blockLeft + (alignment == TextAlignment::Left ? 0.0f : alignment == TextAlignment::Center ? slack * 0.5f : slack);
+    return blockLeft + (alignment == TextAlignment::Left     ? 0.0f
+                        : alignment == TextAlignment::Center ? slack * 0.5f
+                                                             : slack);
   };
   float penX = lineStart(0);
   float baseline = blockTop - f->ascent();

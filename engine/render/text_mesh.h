@@ -11,9 +11,15 @@
 namespace engine {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 enum class TextAlignment { Left, Center, Right };
 
@@ -26,7 +32,8 @@ struct TextVertex {
 struct TextCharacterInfo {
   char32_t character = 0;
   bool isVisible = false;
-  int vertexIndex = -1;  // first of its four vertices (bottom-left, bottom-right, top-right, top-left)
+  int vertexIndex =
+      -1;  // first of its four vertices (bottom-left, bottom-right, top-right, top-left)
 };
 
 // A world-space text label (e.g. a ring's "+10"). The glyph quads are rebuilt when the text

@@ -20,7 +20,8 @@ void VirtualCamera::OnEnable() {
   stamp_ = gNextStamp++;
   hasDampedPosition_ = false;
   LiveList<VirtualCamera>::Add(this, liveSlot_);
-  impulseListener_ = CameraImpulses::AddListener([this](const CameraImpulse& i) { shake_.Add(i, Time::time()); });
+  impulseListener_ =
+      CameraImpulses::AddListener([this](const CameraImpulse& i) { shake_.Add(i, Time::time()); });
 }
 
 void VirtualCamera::OnDisable() {
@@ -70,7 +71,8 @@ CameraPose VirtualCamera::UpdatePose(float dt) {
   }
   const Vec3 right = rotation * axis::kRight;
   const Vec3 up = rotation * axis::kUp;
-  pose_.position = position + (shake_.active() ? shake_.Offset(Time::time(), right, up) : Vec3(0.0f));
+  pose_.position =
+      position + (shake_.active() ? shake_.Offset(Time::time(), right, up) : Vec3(0.0f));
   pose_.rotation = rotation;
   pose_.fieldOfView = fieldOfView;
   return pose_;

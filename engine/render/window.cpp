@@ -43,8 +43,10 @@ bool Window::Create(const WindowOptions& options, std::string* error) {
     return false;
   };
   if (s.window) return true;
-  if (options.offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+  if (options.offscreen && !SDL_WasInit(SDL_INIT_VIDEO))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("SDL video: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -63,7 +65,8 @@ bool Window::Create(const WindowOptions& options, std::string* error) {
   }
   s.context = SDL_GL_CreateContext(s.window);
   if (!s.context) {
-    const std::string why = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    const std::string why =
+        std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
     SDL_DestroyWindow(s.window);
     s.window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -87,9 +90,15 @@ void Window::Destroy() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::exists() { return S().window != nullptr; }
-bool Window::offscreen() { return S().offscreen; }
-SDL_Window* Window::sdlWindow() { return S().window; }
+bool Window::exists() {
+  return S().window != nullptr;
+}
+bool Window::offscreen() {
+  return S().offscreen;
+}
+SDL_Window* Window::sdlWindow() {
+  return S().window;
+}
 
 int Window::width() {
   int w = 0, h = 0;
@@ -144,7 +153,8 @@ void Window::PollEvents() {
         Runtime::Get().SetApplicationPaused(false);
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED) {
           RefreshScreenSize();
         } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           s.minimised = true;
@@ -167,13 +177,15 @@ void Window::SwapBuffers() {
   if (!s.window) return;
   const int wanted = Application::vSync() && !s.offscreen ? 1 : 0;
   if (wanted != s.swapInterval) {
-    if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted) Log::Warning("Window: vsync is not available");
+    if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted)
+      Log::Warning("Window: vsync is not available");
     s.swapInterval = wanted;
   }
   SDL_GL_SwapWindow(s.window);
   const int fps = Application::targetFrameRate();
   if (!s.offscreen && fps > 0) {
-    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / fps));
     const auto due = s.lastSwap + frame;
     const auto now = std::chrono::steady_clock::now();
     if (now < due) std::this_thread::sleep_until(due);

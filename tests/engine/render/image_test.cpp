@@ -62,14 +62,17 @@ TEST_F(ImageTest, SkyGroundAndObjectLandWhereTheCameraProjectsThem) {
   // The box at its projected centre.
   const Vec3 p = camera_->WorldToScreenPoint(box_->transform().position());
   ASSERT_GT(p.z, 0.0f);
-  EXPECT_TRUE(ColorNear(Pixel(static_cast<int>(p.x), static_cast<int>(p.y)), Vec3(0.9f, 0.1f, 0.1f)));
+  EXPECT_TRUE(
+      ColorNear(Pixel(static_cast<int>(p.x), static_cast<int>(p.y)), Vec3(0.9f, 0.1f, 0.1f)));
 
   // Moving the box moves its pixels with it.
   box_->transform().setPosition({-2.0f, 1.0f, 4.0f});
   RenderAndRead();
   const Vec3 q = camera_->WorldToScreenPoint(box_->transform().position());
-  EXPECT_TRUE(ColorNear(Pixel(static_cast<int>(q.x), static_cast<int>(q.y)), Vec3(0.9f, 0.1f, 0.1f)));
-  EXPECT_FALSE(ColorNear(Pixel(static_cast<int>(p.x), static_cast<int>(p.y)), Vec3(0.9f, 0.1f, 0.1f)));
+  EXPECT_TRUE(
+      ColorNear(Pixel(static_cast<int>(q.x), static_cast<int>(q.y)), Vec3(0.9f, 0.1f, 0.1f)));
+  EXPECT_FALSE(
+      ColorNear(Pixel(static_cast<int>(p.x), static_cast<int>(p.y)), Vec3(0.9f, 0.1f, 0.1f)));
 }
 
 TEST_F(ImageTest, LitSurfacesFacingTheSunAreBrighterAndFogFadesDistanceToTheHorizon) {
@@ -89,8 +92,8 @@ TEST_F(ImageTest, LitSurfacesFacingTheSunAreBrighterAndFogFadesDistanceToTheHori
     r->SetSharedMaterial(lit);
     return g;
   };
-  make({0, 0, 5}, {0, 0, 0});   // near: lit by ambient (faces the camera, light from above)
-  make({0, 0, 200}, {0, 0, 0}); // far beyond the fog end
+  make({0, 0, 5}, {0, 0, 0});    // near: lit by ambient (faces the camera, light from above)
+  make({0, 0, 200}, {0, 0, 0});  // far beyond the fog end
   Step();
   std::vector<std::uint8_t> px;
   int w = 0, h = 0;
@@ -123,7 +126,8 @@ TEST_F(ImageTest, ScreenshotsAreReadablePngsOfTheFrameAndOfAnyResolution) {
   EXPECT_EQ(h, kHeight);
   // PNG rows run top-down: the first row is sky, the last is ground.
   const unsigned char* first = data + (static_cast<std::size_t>(w) / 2) * 4;
-  const unsigned char* last = data + (static_cast<std::size_t>(h - 1) * static_cast<std::size_t>(w) + w / 2) * 4;
+  const unsigned char* last =
+      data + (static_cast<std::size_t>(h - 1) * static_cast<std::size_t>(w) + w / 2) * 4;
   EXPECT_GT(first[2], first[0] + 40);
   EXPECT_TRUE(ColorNear(Vec4(last[0], last[1], last[2], 255) / 255.0f, Vec3(groundMat_->color)));
   EXPECT_EQ(first[3], 255);

@@ -11,12 +11,14 @@ using engine::Vec3;
 using engine::Vec4;
 
 // Lays out n boxes in a grid in front of a camera at the origin.
-std::vector<engine::MeshRenderer*> Grid(engine::Scene& scene, int n, std::shared_ptr<engine::Material> m) {
+std::vector<engine::MeshRenderer*> Grid(engine::Scene& scene, int n,
+                                        std::shared_ptr<engine::Material> m) {
   std::vector<engine::MeshRenderer*> out;
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
   for (int i = 0; i < n; ++i) {
     engine::GameObject* g = scene.CreateObject("Clone");
-    g->transform().setPosition(Vec3((i % side - side / 2) * 0.3f, (i / side - side / 2) * 0.3f, 60.0f));
+    g->transform().setPosition(
+        Vec3((i % side - side / 2) * 0.3f, (i / side - side / 2) * 0.3f, 60.0f));
     g->transform().setLocalScale(Vec3(0.2f));
     auto* r = g->AddComponent<engine::MeshRenderer>();
     r->SetMesh("Box");
@@ -27,7 +29,9 @@ std::vector<engine::MeshRenderer*> Grid(engine::Scene& scene, int n, std::shared
 }
 
 // Solid background so only the batches draw.
-void PlainCamera(SceneTest&, engine::Camera* cam) { cam->clearFlags = engine::CameraClearFlags::SolidColor; }
+void PlainCamera(SceneTest&, engine::Camera* cam) {
+  cam->clearFlags = engine::CameraClearFlags::SolidColor;
+}
 
 class InstancingTest : public GlSceneTest {};
 
@@ -96,9 +100,9 @@ TEST_F(CullingTest, ObjectsOutsideTheViewAreNotDrawnButTheirCharacterPartsAreBat
     bool drawn;
   };
   const Case cases[] = {
-      {{0, 0, 10}, true},     {{0, 0, -10}, false},  // in front, behind
-      {{200, 0, 10}, false},  {{0, 0, 2000}, false},  // far aside, beyond the far plane
-      {{3.9f, 0, 10}, true},  // half out at the edge of the view
+      {{0, 0, 10}, true},    {{0, 0, -10}, false},   // in front, behind
+      {{200, 0, 10}, false}, {{0, 0, 2000}, false},  // far aside, beyond the far plane
+      {{3.9f, 0, 10}, true},                         // half out at the edge of the view
   };
   for (const Case& c : cases) {
     engine::Runtime::Get().Reset();
@@ -120,7 +124,8 @@ TEST_F(CullingTest, ObjectsOutsideTheViewAreNotDrawnButTheirCharacterPartsAreBat
   PlainCamera(*this, MakeCamera({0, 1, -5}));
   for (int i = 0; i < 50; ++i) {
     engine::GameObject* g = scene().CreateObject("Clone");
-    g->transform().setPosition({static_cast<float>(i % 10) - 5.0f, 0, 30.0f + static_cast<float>(i / 10)});
+    g->transform().setPosition(
+        {static_cast<float>(i % 10) - 5.0f, 0, 30.0f + static_cast<float>(i / 10)});
     auto* r = g->AddComponent<engine::MeshRenderer>();
     ASSERT_TRUE(r->SetMesh("Character"));
     r->SetSharedMaterial(m);

@@ -10,7 +10,8 @@
 
 // Mesa keeps a few driver-lifetime allocations that the leak checker would report at exit.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:llvmpipe\n"
+  return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:"
+         "llvmpipe\n"
          "leak:libdrm\nleak:libglapi\nleak:libSDL2\n";
 }
 
@@ -36,7 +37,9 @@ void SceneTest::SetUp() {
   engine::Renderer::Install(std::make_unique<engine::NullRenderer>(180, 320));
 }
 
-void SceneTest::TearDown() { engine::Runtime::Get().Reset(); }
+void SceneTest::TearDown() {
+  engine::Runtime::Get().Reset();
+}
 
 void SceneTest::Step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) engine::Runtime::Get().StepFrame(dt);
@@ -79,16 +82,18 @@ void GlSceneTest::RenderAndRead() {
 engine::Vec4 GlSceneTest::Pixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                         static_cast<std::size_t>(x)) *
+                        4;
   return engine::Vec4(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.0f;
 }
 
 ::testing::AssertionResult ColorNear(engine::Vec4 actual, engine::Vec3 expected, float tolerance) {
   for (int c = 0; c < 3; ++c) {
     if (std::abs(actual[c] - expected[c]) > tolerance) {
-      return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
-                                           << ") is not near (" << expected.r << ", " << expected.g << ", "
-                                           << expected.b << ")";
+      return ::testing::AssertionFailure()
+             << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not near ("
+             << expected.r << ", " << expected.g << ", " << expected.b << ")";
     }
   }
   return ::testing::AssertionSuccess();

@@ -24,7 +24,8 @@ class SceneTest : public ::testing::Test {
   engine::Scene& scene() { return engine::Runtime::Get().scene(); }
   void Step(int frames = 1, float dt = 1.0f / 60.0f);
   // A camera at `position` looking along +z (tagged "MainCamera").
-  engine::Camera* MakeCamera(engine::Vec3 position = {0, 2, -10}, engine::Quat rotation = engine::Identity());
+  engine::Camera* MakeCamera(engine::Vec3 position = {0, 2, -10},
+                             engine::Quat rotation = engine::Identity());
 };
 
 // As SceneTest, with the offscreen GL renderer (one per test run) installed. Tests skip with
@@ -47,6 +48,7 @@ class GlSceneTest : public SceneTest {
 };
 
 // Close enough in every colour channel.
-::testing::AssertionResult ColorNear(engine::Vec4 actual, engine::Vec3 expected, float tolerance = 0.06f);
+::testing::AssertionResult ColorNear(engine::Vec4 actual, engine::Vec3 expected,
+                                     float tolerance = 0.06f);
 
 }  // namespace rt
