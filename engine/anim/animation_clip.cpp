@@ -36,7 +36,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Bake(std::string name, float
   return clip;
 }
 
-void AnimationClip::Sample(float time, Pose& out) const {
+void AnimationClip::Sample(float time, Pose& out, BoneMask only) const {
   float t;
   if (loop_) {
     t = std::fmod(time, length_);
@@ -51,8 +51,9 @@ void AnimationClip::Sample(float time, Pose& out) const {
   const float w = std::clamp(x - static_cast<float>(f0), 0.0f, 1.0f);
   const Quat* a = &rotations_[static_cast<std::size_t>(f0 * kBoneCount)];
   const Quat* b = &rotations_[static_cast<std::size_t>(f1 * kBoneCount)];
-  for (int i = 0; i < kBoneCount; ++i)
-    out.rotation[static_cast<std::size_t>(i)] = Nlerp(a[i], b[i], w);
+  for (int i = 0; i < kBoneCount; ++i) {
+    if (only & (1u << i)) out.rotation[static_cast<std::size_t>(i)] = Nlerp(a[i], b[i], w);
+  }
   out.hipsOffset = hipsOffsets_[static_cast<std::size_t>(f0)] * (1.0f - w) +
                    hipsOffsets_[static_cast<std::size_t>(f1)] * w;
 }

@@ -30,7 +30,8 @@ class AnimationClip {
   int frameCount() const { return frameCount_; }
 
   // The pose at `time` seconds: wrapped for a looping clip, held at the ends otherwise.
-  void Sample(float time, Pose& out) const;
+  // Only the bones in `only` are written (a body without forearms needs no forearm keys).
+  void Sample(float time, Pose& out, BoneMask only = kAllBones) const;
 
  private:
   AnimationClip() = default;

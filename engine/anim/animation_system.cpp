@@ -3,15 +3,18 @@
 #include <memory>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/character_rig.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/jobs/parallel.h"
 
 namespace engine {
 
 namespace {
 struct State {
   std::vector<Animator*> live;
-  std::vector<Animator*> pass;  // reused snapshot: no allocation per frame
+  std::vector<Animator*> pass;      // reused snapshot: no allocation per frame
+  std::vector<Animator*> parallel;  // bodies posed on worker threads this frame
   std::weak_ptr<int> hookToken;
 };
 State& S() {
@@ -58,8 +61,41 @@ void AnimationSystem::Step(float deltaTime) {
   // Listeners may enable or disable animators; objects destroyed meanwhile stay allocated
   // until the end of the frame, and the slot tells whether one is still live.
   s.pass.assign(s.live.begin(), s.live.end());
+  // Animators with listeners run game code and hierarchy bodies move transforms that child
+  // objects share: those step here, in order. The others (a crowd of clones on model
+  // bodies) touch only their own state and their renderer's part poses and step on worker
+  // threads afterwards, so they see whatever the first group changed this frame.
+  s.parallel.clear();
   for (Animator* a : s.pass) {
-    if (a->liveSlot_ >= 0) a->Tick(deltaTime);
+    if (a->liveSlot_ < 0) continue;
+    if (a->CanStepAlone()) {
+      s.parallel.push_back(a);
+      continue;
+    }
+    a->Advance(deltaTime);
+    if (a->liveSlot_ >= 0 && a->PrepareRig()) {
+      a->rig_->WarmSpace();
+      a->PoseRig();
+    }
+  }
+  // The transforms the IK goals are measured in are final now; fill their caches here so
+  // the workers only read them.
+  for (Animator* a : s.parallel) {
+    if (a->ikActive()) a->rig_->WarmSpace();
+  }
+  Jobs::ParallelFor(
+      s.parallel.size(), [&s, deltaTime](std::size_t i) { s.parallel[i]->StepAlone(deltaTime); },
+      32);
+  // What a worker could not do safely (a listener added meanwhile, a body that went away) is
+  // finished here, where listeners and logging may run.
+  for (Animator* a : s.parallel) {
+    const auto deferred = a->deferred_;
+    a->deferred_ = Animator::Deferred::None;
+    if (deferred == Animator::Deferred::Step) a->Advance(deltaTime);
+    if (deferred != Animator::Deferred::None && a->liveSlot_ >= 0 && a->PrepareRig()) {
+      a->rig_->WarmSpace();
+      a->PoseRig();
+    }
   }
 }
 

@@ -68,6 +68,7 @@ void Animator::Rebind() {
   const auto keep = controller_;  // listeners may replace the controller
   const auto& params = controller_->parameters();
   values_.assign(params.size(), Value{});
+  pendingTriggers_ = 0;
   for (std::size_t i = 0; i < params.size(); ++i) {
     Value& v = values_[i];
     switch (params[i].type) {
@@ -133,29 +134,39 @@ int Animator::Param(std::uint32_t id, std::string_view name, bool (*fits)(Animat
   if (!controller_ || !bound_) return -1;
   const int p = controller_->FindParameter(id);
   if (p < 0 || !fits(controller_->parameters()[static_cast<std::size_t>(p)].type)) {
-    const std::string label =
-        name.empty() ? "#" + std::to_string(id) : "\"" + std::string(name) + "\"";
-    Log::Warning("Animator on '" + gameObject().name() + "': no " + what + " parameter " + label);
+    std::string text = "Animator on '";
+    text.append(gameObject().name()).append("': no ").append(what).append(" parameter ");
+    if (name.empty()) {
+      text.append("with id ").append(std::to_string(id));
+    } else {
+      text.append("\"").append(name).append("\"");
+    }
+    Log::Warning(text);
     return -1;
   }
   return p;
 }
 
+void Animator::SetTriggerFlag(int p, bool on) {
+  bool& flag = values_[static_cast<std::size_t>(p)].b;
+  if (flag == on) return;
+  flag = on;
+  pendingTriggers_ += on ? 1 : -1;
+}
+
 void Animator::SetTrigger(std::string_view name) {
   if (int p = Param(StringToHash(name), name, IsTrigger, "trigger"); p >= 0)
-    values_[static_cast<std::size_t>(p)].b = true;
+    SetTriggerFlag(p, true);
 }
 void Animator::SetTrigger(std::uint32_t id) {
-  if (int p = Param(id, {}, IsTrigger, "trigger"); p >= 0)
-    values_[static_cast<std::size_t>(p)].b = true;
+  if (int p = Param(id, {}, IsTrigger, "trigger"); p >= 0) SetTriggerFlag(p, true);
 }
 void Animator::ResetTrigger(std::string_view name) {
   if (int p = Param(StringToHash(name), name, IsTrigger, "trigger"); p >= 0)
-    values_[static_cast<std::size_t>(p)].b = false;
+    SetTriggerFlag(p, false);
 }
 void Animator::ResetTrigger(std::uint32_t id) {
-  if (int p = Param(id, {}, IsTrigger, "trigger"); p >= 0)
-    values_[static_cast<std::size_t>(p)].b = false;
+  if (int p = Param(id, {}, IsTrigger, "trigger"); p >= 0) SetTriggerFlag(p, false);
 }
 void Animator::SetBool(std::string_view name, bool value) {
   if (int p = Param(StringToHash(name), name, IsBool, "bool"); p >= 0)
@@ -456,11 +467,15 @@ const AnimatorTransition* Animator::Choose(int li, float prevNorm, float nowNorm
     }
     return nowNorm >= t.exitTime;
   };
+  // Most transitions wait for a trigger; with none set they cannot hold.
+  const bool triggers = pendingTriggers_ > 0;
   for (const AnimatorTransition& t : def.anyState) {
+    if (t.needsTrigger && !triggers) continue;
     if (t.to == L.current && !t.canTransitionToSelf) continue;
     if (timeAllows(t) && Holds(t)) return &t;
   }
   for (const AnimatorTransition& t : cur.transitions) {
+    if (t.needsTrigger && !triggers) continue;
     if (timeAllows(t) && Holds(t)) return &t;
   }
   return nullptr;
@@ -471,7 +486,7 @@ void Animator::Start(int li, const AnimatorTransition& t) {
   for (const AnimatorCondition& c : t.conditions) {
     if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type ==
         AnimatorParameterType::Trigger) {
-      values_[static_cast<std::size_t>(c.parameter)].b = false;
+      SetTriggerFlag(c.parameter, false);
     }
   }
   LayerPlayback& L = layers_[static_cast<std::size_t>(li)];
@@ -499,7 +514,7 @@ void Animator::Start(int li, const AnimatorTransition& t) {
 
 // ---- Pose ----
 
-void Animator::SampleState(int li, int state, float time, Pose& out) const {
+void Animator::SampleState(int li, int state, float time, Pose& out, BoneMask only) const {
   const AnimatorState& s =
       controller_->layers()[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(state)];
   if (!s.clip) return;  // a state without motion leaves what lies below it
@@ -512,15 +527,22 @@ void Animator::SampleState(int li, int state, float time, Pose& out) const {
   }
   const BoneMask bones = s.clip->bones();
   if (bones == kAllBones) {
-    s.clip->Sample(t, out);
+    s.clip->Sample(t, out, only);
     return;
   }
   Pose sampled;
-  s.clip->Sample(t, sampled);
-  BlendPose(out, sampled, 1.0f, bones);
+  s.clip->Sample(t, sampled, only);
+  BlendPose(out, sampled, 1.0f, bones & only);
 }
 
-bool Animator::EvaluatePose(Pose& out) const {
+bool Animator::Covers(int li, int state) const {
+  const AnimationClip* clip = controller_->layers()[static_cast<std::size_t>(li)]
+                                  .states[static_cast<std::size_t>(state)]
+                                  .clip;
+  return clip && clip->bones() == kAllBones;
+}
+
+bool Animator::EvaluatePose(Pose& out, BoneMask only) const {
   out = Pose();
   if (!controller_ || !bound_ || !hasClips_) return false;
   for (int li = 0; li < layerCount(); ++li) {
@@ -529,11 +551,22 @@ bool Animator::EvaluatePose(Pose& out) const {
     const float w = li == 0 ? 1.0f : L.weight;
     if (w <= 0.0f || L.current < 0) continue;
     const bool additive = li > 0 && def.blending == AnimatorLayerBlending::Additive;
+    if (!additive && w >= 1.0f && def.mask == kAllBones && Covers(li, L.current) &&
+        (L.next < 0 || Covers(li, L.next))) {
+      // The layer replaces the whole pose: sample straight into it (the common case).
+      SampleState(li, L.current, L.currentTime, out, only);
+      if (L.next >= 0) {
+        Pose into;
+        SampleState(li, L.next, L.nextTime, into, only);
+        BlendPose(out, into, GetTransitionWeight(li), only);
+      }
+      continue;
+    }
     Pose layerPose = additive ? Pose() : out;
-    SampleState(li, L.current, L.currentTime, layerPose);
+    SampleState(li, L.current, L.currentTime, layerPose, only);
     if (L.next >= 0) {
       Pose into = additive ? Pose() : out;
-      SampleState(li, L.next, L.nextTime, into);
+      SampleState(li, L.next, L.nextTime, into, only);
       BlendPose(layerPose, into, GetTransitionWeight(li), kAllBones);
     }
     if (additive) {
@@ -546,20 +579,54 @@ bool Animator::EvaluatePose(Pose& out) const {
 }
 
 void Animator::ApplyToRig() {
-  if (!rig_ || !controller_ || !bound_) return;
-  Pose pose;
-  const bool posed = EvaluatePose(pose);
+  if (PrepareRig()) {
+    rig_->WarmSpace();
+    PoseRig();
+  }
+}
+
+bool Animator::PrepareRig() {
+  if (!rig_ || !controller_ || !bound_ || !rig_->Ready()) return false;
   if (dispatching_ == 0 && !listeners_.empty()) {
     for (int li = 0; li < layerCount(); ++li) {
       if (controller_->layers()[static_cast<std::size_t>(li)].ikPass) NotifyIK(li);
-      if (!rig_ || !controller_) return;
+      if (!rig_ || !controller_ || !bound_ || !rig_->Ready()) return false;
     }
   }
-  bool ik = false;
-  for (const IKGoal& g : goals_) ik = ik || g.positionWeight > 0.0f || g.rotationWeight > 0.0f;
   // Without motion or goals the body is left to whoever else poses it.
-  if (!posed && !ik) return;
-  rig_->Apply(pose, goals_);
+  return hasClips_ || ikActive();
+}
+
+bool Animator::ikActive() const {
+  for (const IKGoal& g : goals_) {
+    if (g.positionWeight > 0.0f || g.rotationWeight > 0.0f) return true;
+  }
+  return false;
+}
+
+bool Animator::CanStepAlone() const {
+  return listeners_.empty() && controller_ && bound_ && rig_ && rig_->bound() &&
+         rig_->posesInParallel();
+}
+
+void Animator::StepAlone(float deltaTime) {
+  if (liveSlot_ < 0) return;
+  if (!listeners_.empty() || !rig_ || !rig_->bound()) {
+    deferred_ = Deferred::Step;
+    return;
+  }
+  Advance(deltaTime);
+  if (!rig_->Alive()) {
+    deferred_ = Deferred::Pose;
+    return;
+  }
+  if (hasClips_ || ikActive()) PoseRig();
+}
+
+void Animator::PoseRig() {
+  Pose pose;
+  EvaluatePose(pose, rig_->boneMask());
+  rig_->ApplyReady(pose, goals_);
 }
 
 // ---- Listeners ----

@@ -120,10 +120,12 @@ class Animator : public Component {
   void Tick(float deltaTime);
   // Times, cross-fades and transitions of every layer; state listeners run here.
   void Advance(float deltaTime);
-  // The blended pose of every layer (relative to the rest pose). False without clips.
-  bool EvaluatePose(Pose& out) const;
+  // The blended pose of every layer (relative to the rest pose), for the bones in `only`.
+  // False without clips.
+  bool EvaluatePose(Pose& out, BoneMask only = kAllBones) const;
   // Pose + IK listeners + IK goals onto the CharacterRig, if there is one.
   void ApplyToRig();
+  bool ikActive() const;
 
   // Listeners. Enter runs when a state starts playing (at the start of a cross-fade into
   // it), exit when it stops (at the end of the cross-fade out of it). Listeners may change
@@ -196,6 +198,7 @@ class Animator : public Component {
   IKGoal& Goal(AvatarIKGoal g) { return goals_[static_cast<std::size_t>(g)]; }
   const IKGoal& Goal(AvatarIKGoal g) const { return goals_[static_cast<std::size_t>(g)]; }
   // Index of a parameter of a fitting type, or -1 (logged, naming `name` or the id).
+  void SetTriggerFlag(int parameter, bool on);
   int Param(std::uint32_t id, std::string_view name, bool (*fits)(AnimatorParameterType),
             const char* what) const;
   void AdvanceLayer(int layer, float delta);
@@ -208,7 +211,20 @@ class Animator : public Component {
   int AddListener(Listener l);
   void NotifyIK(int layer);
   int ResolveLayer(std::string_view state, int layer) const;
-  void SampleState(int layer, int state, float time, Pose& out) const;
+  void SampleState(int layer, int state, float time, Pose& out, BoneMask only) const;
+  // The pose step in two parts: PrepareRig runs the IK listeners and checks the body (main
+  // thread; true when there is posing to do); PoseRig blends and writes this character's
+  // own body only, so bodies can be posed side by side on worker threads.
+  bool PrepareRig();
+  void PoseRig();
+  // Whether the whole step touches nothing shared (no listeners, a model body), and that
+  // step as a worker runs it; anything unsafe is left in `deferred_` for the main thread.
+  bool CanStepAlone() const;
+  void StepAlone(float deltaTime);
+  enum class Deferred { None, Step, Pose };
+  Deferred deferred_ = Deferred::None;
+  // Whether a state's motion sets every bone.
+  bool Covers(int layer, int state) const;
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Value> values_;
@@ -221,7 +237,9 @@ class Animator : public Component {
   bool bound_ = false;  // playback matches the controller
   bool awake_ = false;
   bool resetOnEnable_ = false;
-  bool hasClips_ = false;  // any state with motion: the pose step is worth running
+  bool hasClips_ = false;
+  int pendingTriggers_ =
+      0;  // triggers set and not yet used  // any state with motion: the pose step is worth running
   CharacterRig* rig_ = nullptr;
   int liveSlot_ = -1;
 };

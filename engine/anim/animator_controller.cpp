@@ -167,6 +167,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Create(
       out.exitTime = td.exitTime ? *td.exitTime : -1.0f;
       out.offset = td.offset;
       out.canTransitionToSelf = td.canTransitionToSelf;
+      out.needsTrigger = false;
       for (const auto& cd : td.conditions) {
         const int p = c->FindParameter(AnimatorHash(cd.parameter));
         if (p < 0)
@@ -179,6 +180,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Create(
         }
         if (!Finite(cd.threshold)) return error = tw + ": threshold must be a number", false;
         out.conditions.push_back({p, cd.mode, cd.threshold});
+        out.needsTrigger = out.needsTrigger || (type == AnimatorParameterType::Trigger &&
+                                                cd.mode == AnimatorConditionMode::If);
       }
       return true;
     };

@@ -89,6 +89,7 @@ struct AnimatorTransition {
   float exitTime;  // < 0: none
   float offset;
   bool canTransitionToSelf;
+  bool needsTrigger;  // holds only while a trigger is set: skipped while none is
 };
 
 struct AnimatorState {

@@ -22,13 +22,6 @@ std::optional<Bone> BoneFromName(std::string_view name) {
   return std::nullopt;
 }
 
-Quat Nlerp(Quat a, Quat b, float t) {
-  if (glm::dot(a, b) < 0.0f) b = -b;
-  const Quat q = a * (1.0f - t) + b * t;
-  const float len = glm::length(q);
-  return len > 1e-12f ? q / len : a;
-}
-
 void BlendPose(Pose& out, const Pose& b, float w, BoneMask mask) {
   if (w <= 0.0f) return;
   for (int i = 0; i < kBoneCount; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -54,8 +55,16 @@ struct Pose {
 };
 
 // Normalised linear interpolation along the shorter arc: cheap and close enough to slerp for
-// the small steps between baked frames and for cross-fades.
-Quat Nlerp(Quat a, Quat b, float t);
+// the small steps between baked frames and for cross-fades. Inline: it is the innermost
+// operation of posing a crowd.
+inline Quat Nlerp(Quat a, Quat b, float t) {
+  const float d = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+  const float u = 1.0f - t;
+  const float v = d < 0.0f ? -t : t;
+  const Quat q(u * a.w + v * b.w, u * a.x + v * b.x, u * a.y + v * b.y, u * a.z + v * b.z);
+  const float len2 = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
+  return len2 > 1e-24f ? q * (1.0f / std::sqrt(len2)) : a;
+}
 
 // out = a blended toward b by weight w, for the bones in `mask` (override blending).
 void BlendPose(Pose& out, const Pose& b, float w, BoneMask mask);

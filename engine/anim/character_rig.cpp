@@ -41,8 +41,10 @@ int CharacterRig::boneCount() const {
 void CharacterRig::Unbind() {
   slots_ = {};
   orderCount_ = 0;
+  boneMask_ = 0;
   binding_ = Binding::None;
   renderer_ = nullptr;
+  model_ = nullptr;
   space_ = nullptr;
   spaceObject_ = nullptr;
 }
@@ -73,6 +75,7 @@ bool CharacterRig::Rebind() {
       ++depth[static_cast<std::size_t>(b)];
     }
     order_[static_cast<std::size_t>(orderCount_++)] = b;
+    boneMask_ |= 1u << b;
   }
   std::stable_sort(order_.begin(), order_.begin() + orderCount_, [&](int a, int b) {
     return depth[static_cast<std::size_t>(a)] < depth[static_cast<std::size_t>(b)];
@@ -110,6 +113,7 @@ bool CharacterRig::BindModel(MeshRenderer& renderer) {
   if (!any) return false;
   binding_ = Binding::Model;
   renderer_ = &renderer;
+  model_ = renderer.model();
   space_ = &renderer.transform();
   spaceObject_ = &renderer.gameObject();
   return true;
@@ -161,18 +165,26 @@ bool CharacterRig::BindTransforms() {
 }
 
 bool CharacterRig::Alive() const {
+  // A model body lives on its renderer's object, so the renderer alone tells.
+  if (binding_ == Binding::Model) return renderer_.alive() && renderer_->model() == model_;
   if (!spaceObject_) return false;
-  if (binding_ == Binding::Model) return renderer_.alive() && renderer_->model();
   for (int i = 0; i < orderCount_; ++i) {
     if (!slots_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])].object) return false;
   }
   return true;
 }
 
-void CharacterRig::Globals(const Pose& pose, std::array<Vec3, kBoneCount>& pos,
-                           std::array<Quat, kBoneCount>& rot) const {
-  for (int i = 0; i < orderCount_; ++i) {
-    const int b = order_[static_cast<std::size_t>(i)];
+void CharacterRig::ChainGlobals(const Pose& pose, Bone end, std::array<Vec3, kBoneCount>& pos,
+                                std::array<Quat, kBoneCount>& rot) const {
+  // Only the bones from the root down to `end`: a hand needs four or five, not all.
+  std::array<int, kBoneCount> chain{};
+  int n = 0;
+  for (int b = BoneIndex(end); b >= 0 && n < kBoneCount;
+       b = slots_[static_cast<std::size_t>(b)].parent) {
+    chain[static_cast<std::size_t>(n++)] = b;
+  }
+  while (n-- > 0) {
+    const int b = chain[static_cast<std::size_t>(n)];
     const Slot& s = slots_[static_cast<std::size_t>(b)];
     const Vec3 pp = s.parent >= 0 ? pos[static_cast<std::size_t>(s.parent)] : Vec3(0.0f);
     const Quat pq = s.parent >= 0 ? rot[static_cast<std::size_t>(s.parent)] : Identity();
@@ -196,7 +208,7 @@ void CharacterRig::SolveHand(Pose& pose, const IKGoal& goal, Bone upper, Bone mi
 
   std::array<Vec3, kBoneCount> pos;
   std::array<Quat, kBoneCount> rot;
-  Globals(pose, pos, rot);
+  ChainGlobals(pose, end, pos, rot);
   const Quat spaceInv = glm::inverse(space_->rotation());
   auto parentRot = [&](const Slot& s) {
     return s.parent >= 0 ? rot[static_cast<std::size_t>(s.parent)] : Identity();
@@ -220,7 +232,7 @@ void CharacterRig::SolveHand(Pose& pose, const IKGoal& goal, Bone upper, Bone mi
     }
   }
   if (goal.rotationWeight > 0.0f) {
-    Globals(pose, pos, rot);
+    ChainGlobals(pose, end, pos, rot);
     const Quat desired =
         Slerp(at(rot, end), glm::normalize(spaceInv * goal.rotation), goal.rotationWeight);
     at(pose.rotation, end) = glm::normalize(glm::inverse(parentRot(se) * se.restRot) * desired);
@@ -231,14 +243,27 @@ void CharacterRig::Apply(const Pose& pose) {
   Apply(pose, std::array<IKGoal, kIKGoalCount>{});
 }
 
-void CharacterRig::Apply(const Pose& pose, const std::array<IKGoal, kIKGoalCount>& goals) {
+bool CharacterRig::Ready() {
   if (!bound() && !bindTried_) Rebind();
-  if (!bound()) return;
-  if (!Alive()) {
-    Log::Warning("CharacterRig on '" + gameObject().name() + "': its body was destroyed; unbound");
-    Unbind();
-    return;
-  }
+  if (!bound()) return false;
+  if (Alive()) return true;
+  // A renderer that now draws another model is bound afresh; a destroyed body is let go.
+  if (binding_ == Binding::Model && renderer_.alive() && renderer_->model() && Rebind())
+    return true;
+  Log::Warning("CharacterRig on '" + gameObject().name() + "': its body is gone; unbound");
+  Unbind();
+  return false;
+}
+
+void CharacterRig::WarmSpace() const {
+  if (space_) (void)space_->localToWorldMatrix();
+}
+
+void CharacterRig::Apply(const Pose& pose, const std::array<IKGoal, kIKGoalCount>& goals) {
+  if (Ready()) ApplyReady(pose, goals);
+}
+
+void CharacterRig::ApplyReady(const Pose& pose, const std::array<IKGoal, kIKGoalCount>& goals) {
   const IKGoal& left = goals[static_cast<std::size_t>(AvatarIKGoal::LeftHand)];
   const IKGoal& right = goals[static_cast<std::size_t>(AvatarIKGoal::RightHand)];
   const bool ik = left.positionWeight > 0.0f || left.rotationWeight > 0.0f ||

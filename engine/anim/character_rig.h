@@ -26,8 +26,12 @@ class CharacterRig : public Component {
   bool Rebind();
   Binding binding() const { return binding_; }
   bool bound() const { return binding_ != Binding::None; }
+  // Binds on first use if nobody did yet; false while there is no (living) body.
+  bool Ready();
   bool HasBone(Bone b) const { return slot(b).present; }
   int boneCount() const;
+  // The bones this body has.
+  BoneMask boneMask() const { return boneMask_; }
 
   // World pose of a bone's pivot (the rope hand is HandR); the rig's own object when the
   // bone is missing.
@@ -48,6 +52,8 @@ class CharacterRig : public Component {
   const char* typeName() const override { return "CharacterRig"; }
 
  private:
+  friend class Animator;
+  friend class AnimationSystem;
   struct Slot {
     bool present = false;
     int parent = -1;                 // bone index of the nearest bound ancestor; -1: the rig space
@@ -64,18 +70,27 @@ class CharacterRig : public Component {
   bool BindTransforms();
   void Unbind();
   bool Alive() const;
-  void Globals(const Pose& pose, std::array<Vec3, kBoneCount>& pos,
-               std::array<Quat, kBoneCount>& rot) const;
+  void ChainGlobals(const Pose& pose, Bone end, std::array<Vec3, kBoneCount>& pos,
+                    std::array<Quat, kBoneCount>& rot) const;
+  // Apply once Ready() said yes (the animator checks first, every frame). Reads transforms
+  // only through caches WarmSpace() refreshed, and writes only this rig's body.
+  void ApplyReady(const Pose& pose, const std::array<IKGoal, kIKGoalCount>& goals);
+  void WarmSpace() const;
+  // Model bodies write only their renderer's part poses; hierarchy bodies move transforms,
+  // whose dirty marks reach into child objects, so those are posed one at a time.
+  bool posesInParallel() const { return binding_ == Binding::Model; }
   void SolveHand(Pose& pose, const IKGoal& goal, Bone upper, Bone mid, Bone end, Vec3 pole) const;
   void Write(const Pose& pose);
 
   std::array<Slot, kBoneCount> slots_{};
   std::array<int, kBoneCount> order_{};  // present bones, parents first
   int orderCount_ = 0;
+  BoneMask boneMask_ = 0;
   Binding binding_ = Binding::None;
   bool bindTried_ = false;
   Ref<MeshRenderer> renderer_;
-  Transform* space_ = nullptr;  // the frame bone poses are computed in
+  const void* model_ = nullptr;  // the model the part slots were read from
+  Transform* space_ = nullptr;   // the frame bone poses are computed in
   Ref<GameObject> spaceObject_;
 };
 

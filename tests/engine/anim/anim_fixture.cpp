@@ -18,6 +18,15 @@ engine::GameObject* AnimTest::MakeCharacter(Body body, const char* name) {
   return g;
 }
 
+void AnimTest::KeepMeshRegistryAlive() {
+  static const bool once = [] {
+    std::vector<std::uint64_t> ids;
+    engine::Mesh::TakeReleasedIds(ids);
+    return true;
+  }();
+  (void)once;
+}
+
 float AngleDeg(engine::Quat a, engine::Quat b) {
   return engine::Angle(a, b);
 }

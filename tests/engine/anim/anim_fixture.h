@@ -17,6 +17,7 @@ namespace rs_test {
 class AnimTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    KeepMeshRegistryAlive();
     engine::Runtime::Get().Reset();
     engine::AnimatorController::ClearCache();
   }
@@ -39,6 +40,10 @@ class AnimTest : public ::testing::Test {
   }
 
   // A character with the shipped controller and either body kind, awake and ready.
+  // The renderer's list of released mesh ids must outlive its model cache, whose meshes
+  // report to it when the process exits; touching the list first orders the two.
+  static void KeepMeshRegistryAlive();
+
   enum class Body { Hierarchy, Model };
   engine::GameObject* MakeCharacter(Body body, const char* name = "Hero");
 

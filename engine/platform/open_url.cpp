@@ -1,0 +1,108 @@
+#include "engine/platform/open_url.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace engine::platform {
+
+namespace {
+constexpr std::size_t kMaxUrl = 2048;
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// For log lines: a refused address may hold anything, including line breaks.
+std::string Printable(std::string_view s) {
+  std::string out;
+  for (char c : s.substr(0, 200)) {
+    const auto u = static_cast<unsigned char>(c);
+    out += (u < 0x20 || u == 0x7f) ? '?' : c;
+  }
+  if (s.size() > 200) out += "...";
+  return out;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+bool IsOpenableUrl(std::string_view url, std::string* why) {
+  auto refuse = [why](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (url.size() > kMaxUrl) return refuse("longer than 2048 bytes");
+  std::size_t rest;
+  if (StartsWithNoCase(url, "https://")) {
+    rest = 8;
+  } else if (StartsWithNoCase(url, "http://")) {
+    rest = 7;
+  } else {
+    return refuse("only http and https addresses are opened");
+  }
+  for (char c : url) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7f) return refuse("contains whitespace or control characters");
+  }
+  const std::string_view host = url.substr(rest);
+  if (host.empty() || host.front() == '/' || host.front() == '?' || host.front() == '#') {
+    return refuse("has no host");
+  }
+  return true;
+}
+
+OpenUrlResult OpenUrl(const std::string& url, bool waitForLauncher) {
+  std::string why;
+  if (!IsOpenableUrl(url, &why)) {
+    Log::Warning("OpenUrl refused \"" + Printable(url) + "\": " + why);
+    return OpenUrlResult::Refused;
+  }
+  if (Application::isHeadless()) {
+    Log::Info("OpenUrl (headless, not opened): " + url);
+    return OpenUrlResult::Headless;
+  }
+  std::string program = "xdg-open";
+  std::string arg = url;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+  if (rc != 0) {
+    Log::Error("OpenUrl could not start xdg-open: " + std::string(std::strerror(rc)));
+    return OpenUrlResult::Failed;
+  }
+  Log::Info("OpenUrl: " + url);
+  if (waitForLauncher) {
+    const int status = WaitFor(pid);
+    if (status != 0) {
+      Log::Error("OpenUrl: xdg-open failed (status " + std::to_string(status) + ") for " + url);
+      return OpenUrlResult::Failed;
+    }
+    return OpenUrlResult::Opened;
+  }
+  // Reaped off the main thread so the launcher never lingers as a zombie.
+  std::thread([pid] { WaitFor(pid); }).detach();
+  return OpenUrlResult::Opened;
+}
+
+}  // namespace engine::platform
