@@ -12,8 +12,9 @@ struct Registry {
   std::vector<std::pair<int, CameraImpulses::Listener>> listeners;
 };
 Registry& R() {
-  static Registry r;
-  return r;
+  // Never destroyed: virtual cameras unsubscribe from static destructors at exit.
+  static auto* r = new Registry();
+  return *r;
 }
 }  // namespace
 

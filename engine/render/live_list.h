@@ -10,8 +10,9 @@ template <class T>
 class LiveList {
  public:
   static std::vector<T*>& items() {
-    static std::vector<T*> list;
-    return list;
+    // Never destroyed: components may leave the list from static destructors at exit.
+    static auto* list = new std::vector<T*>();
+    return *list;
   }
   static void Add(T* item, int& slot) {
     if (slot >= 0) return;

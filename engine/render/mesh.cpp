@@ -11,13 +11,14 @@ namespace engine {
 namespace {
 std::atomic<std::uint64_t> gNextMeshId{1};
 
+// Never destroyed: cached meshes are released by static destructors at exit.
 std::mutex& ReleasedMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex();
+  return *m;
 }
 std::vector<std::uint64_t>& Released() {
-  static std::vector<std::uint64_t> ids;
-  return ids;
+  static auto* ids = new std::vector<std::uint64_t>();
+  return *ids;
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/render/camera_brain.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/window.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,11 @@ std::unique_ptr<Renderer> Renderer::Release() {
   auto out = std::move(Installed());
   Installed() = std::make_unique<NullRenderer>(Screen::width(), Screen::height());
   return out;
+}
+
+void Renderer::Shutdown() {
+  Installed() = std::make_unique<NullRenderer>(Screen::width(), Screen::height());
+  Window::Destroy();
 }
 
 void Renderer::HookIntoRuntime() {

@@ -27,6 +27,9 @@ class Renderer {
   static void Install(std::unique_ptr<Renderer> renderer);
   // Hands the installed renderer back and installs a NullRenderer in its place.
   static std::unique_ptr<Renderer> Release();
+  // Destroys the installed renderer and the window (call before exit, while SDL still runs);
+  // a NullRenderer takes over.
+  static void Shutdown();
   // (Re)adds the Phase::Render hook, e.g. after Runtime::Reset cleared the hooks.
   static void HookIntoRuntime();
   // Render hooks of other modules that submit overlays must run before this order.

@@ -26,8 +26,9 @@ struct State {
   std::chrono::steady_clock::time_point lastSwap{};
 };
 State& S() {
-  static State s;
-  return s;
+  // Never destroyed: the installed renderer asks for the window from static destructors.
+  static auto* s = new State();
+  return *s;
 }
 
 void RefreshScreenSize() {
