@@ -77,38 +77,30 @@ TEST_F(ImageTest, SkyGroundAndObjectLandWhereTheCameraProjectsThem) {
 
 TEST_F(ImageTest, LitSurfacesFacingTheSunAreBrighterAndFogFadesDistanceToTheHorizon) {
   auto& rs = engine::RenderSettings::Get();
-  rs.lightDirection = Vec3(0, -1, 0);
-  rs.fogStart = 30;
-  rs.fogEnd = 60;
-  MakeCamera({0, 0, -5});
-  auto lit = std::make_shared<engine::Material>("White", "Lit");
-  auto make = [&](Vec3 at, Vec3 euler) {
-    engine::GameObject* g = scene().CreateObject("Quad");
-    g->transform().setPosition(at);
-    g->transform().setEulerAngles(euler);
-    g->transform().setLocalScale(Vec3(at.z));
-    auto* r = g->AddComponent<engine::MeshRenderer>();
-    r->SetMesh("Box");
-    r->SetSharedMaterial(lit);
-    return g;
-  };
-  make({0, 0, 5}, {0, 0, 0});    // near: lit by ambient (faces the camera, light from above)
-  make({0, 0, 200}, {0, 0, 0});  // far beyond the fog end
-  Step();
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  ASSERT_TRUE(engine::Renderer::Get().ReadPixels(px, w, h));
-  pixels_ = px;
-  width_ = w;
-  height_ = h;
-  // The near box's front face gets ambient only; the fogged far box is the fog colour.
-  const Vec4 near = Pixel(kWidth / 2, kHeight / 2);
-  EXPECT_LT(near.r, 0.95f);
-  EXPECT_GT(near.r, 0.3f);
-  rs.fogStart = 0.5f;
-  rs.fogEnd = 1.0f;
+  rs.lightDirection = Vec3(0, -1, 0);  // straight down: tops lit, sides ambient only
+  rs.fog = false;
+  // Looking down at a big white box from above and in front: its top and front both show.
+  engine::Camera* cam = MakeCamera({0, 6, -6}, engine::LookRotation(Vec3(0, -1, 1)));
+  engine::GameObject* box = scene().CreateObject("Box");
+  box->transform().setLocalScale(Vec3(4));
+  auto* r = box->AddComponent<engine::MeshRenderer>();
+  r->SetMesh("Box");
+  r->SetSharedMaterial(std::make_shared<engine::Material>("White", "Lit"));
   RenderAndRead();
-  EXPECT_TRUE(ColorNear(Pixel(kWidth / 2, kHeight / 2), rs.fogColor, 0.02f));
+  const Vec3 topFace = cam->WorldToScreenPoint({0, 2, 0.5f});
+  const Vec3 frontFace = cam->WorldToScreenPoint({0, 0.5f, -2});
+  const Vec4 top = Pixel(static_cast<int>(topFace.x), static_cast<int>(topFace.y));
+  const Vec4 front = Pixel(static_cast<int>(frontFace.x), static_cast<int>(frontFace.y));
+  EXPECT_GT(top.r, front.r + 0.15f) << "the face toward the sun should be brighter";
+  EXPECT_GT(front.r, 0.25f) << "ambient keeps faces away from the sun readable";
+
+  // With fog the far box melts into the fog colour.
+  rs.fog = true;
+  rs.fogStart = 1.0f;
+  rs.fogEnd = 2.0f;
+  RenderAndRead();
+  EXPECT_TRUE(ColorNear(Pixel(static_cast<int>(topFace.x), static_cast<int>(topFace.y)),
+                        rs.fogColor, 0.02f));
 }
 
 TEST_F(ImageTest, ScreenshotsAreReadablePngsOfTheFrameAndOfAnyResolution) {
