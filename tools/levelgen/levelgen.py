@@ -20,6 +20,8 @@ import json
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # keep the source folder clean
+
 from course_sim import Bot, Course, simulate, swings
 from levels import LEVELS, PLATFORM_WIDTH
 
