@@ -1,12 +1,64 @@
 #include "app/game_registration.h"
 
-namespace app {
+#include <string>
 
-// The one place where the game is wired to the app. Game modules that exist fill the hooks
-// here, e.g. hooks.startup = game::Boot; hooks.trace = game::FillTrace. Until then the app
-// runs an empty scene and writes traces with the game's fields left null.
+#include "game/menus/menu_manager.h"
+#include "game/session/boot/game_boot.h"
+#include "game/session/data/game_data.h"
+#include "game/session/main.h"
+#include "game/views/characters/character_view_controller.h"
+#include "game/views/characters/player_view_controller.h"
+
+namespace app {
+namespace {
+
+// The outcome is reported once, on the frame the session enters END_ANIMATION.
+struct TraceMemory {
+  const SessionData* session = nullptr;
+  bool reported = false;
+};
+TraceMemory& Memory() {
+  static TraceMemory memory;
+  return memory;
+}
+
+void FillTrace(TraceFrame& frame) {
+  Main* main = Main::Instance();
+  if (!main) return;
+  GameData& data = main->GetGameData();
+  if (const PlayerData* player = data.playerData()) {
+    frame.level = player->level();
+    frame.progress = player->levelProgress();
+  }
+  frame.menu = MenuManager::TopMenuName();
+  const SessionData* session = data.sessionData();
+  TraceMemory& memory = Memory();
+  if (session != memory.session) {
+    memory.session = session;
+    memory.reported = false;
+  }
+  if (!session) return;
+  frame.state = ToString(session->state());
+  if (const PlayerViewController* p = session->player) {
+    frame.player.state = ToString(p->GetCharacterState());
+    frame.player.pos = p->transform().position();
+    frame.player.vel = p->agent().velocity;
+  }
+  for (const CharacterViewController* c : session->characters) {
+    frame.crowds.push_back(c ? static_cast<int>(c->clones.size()) : 0);
+  }
+  if (session->state() == SessionState::END_ANIMATION && !memory.reported) {
+    memory.reported = true;
+    frame.outcome = session->isLevelCompleted ? "win" : "lose";
+  }
+}
+
+}  // namespace
+
+// The one place where the game is wired to the app.
 void RegisterGame(GameHooks& hooks) {
-  (void)hooks;
+  hooks.startup = [](const Options& options) { GameBoot::Start(options.level.value_or(0)); };
+  hooks.trace = FillTrace;
 }
 
 }  // namespace app

@@ -1,0 +1,55 @@
+#include "game/session/boot/game_boot.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/render/register_render_components.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/ui_components.h"
+#include "game/menus/menu_component_fields.h"
+#include "game/menus/screens/register_menu_components.h"
+#include "game/services/audio/register_audio_components.h"
+#include "game/services/core/service_locator.h"
+#include "game/services/persistence/game_data_service.h"
+#include "game/services/pool/pooled_object_mono_extension.h"
+#include "game/services/util/register_util_components.h"
+#include "game/session/level/register_level_components.h"
+#include "game/session/main.h"
+#include "game/session/register_session_components.h"
+#include "game/session/rings/multiplier_view_controller.h"
+#include "game/views/characters/register_character_view_components.h"
+#include "game/views/register_view_components.h"
+
+void GameBoot::RegisterAllComponents() {
+  engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+  engine::RegisterUiComponents();
+  engine::RegisterAnimComponents();
+  engine::RegisterAudioComponents();
+  RegisterPoolComponents();
+  RegisterUtilComponents();
+  RegisterAudioServiceComponents();
+  RegisterViewComponents();
+  RegisterCharacterViewComponents();
+  RegisterLevelComponents();
+  RegisterRingComponents();
+  RegisterMenuFrameworkComponents();
+  RegisterMenuComponents();
+  RegisterSessionComponents();
+}
+
+bool GameBoot::Start(int level) {
+  RegisterAllComponents();
+  engine::GameObject* root = engine::Resources::Instantiate(kScenePath);
+  if (!root || !Main::Instance()) {
+    engine::Log::Error(std::string("GameBoot: the game scene \"") + kScenePath + "\" could not be built");
+    return false;
+  }
+  if (level > 0) {
+    GameData& data = Main::Instance()->GetGameData();
+    data.playerData()->setLevel(level);
+    ServiceLocator::GetService<GameDataService>().SaveGame(data);
+  }
+  return true;
+}
