@@ -1,0 +1,117 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/platform/analytics.h"
+#include "engine/render/register_render_components.h"
+#include "engine/render/virtual_camera.h"
+#include "engine/resources/resources.h"
+#include "engine/storage/player_prefs.h"
+#include "game/services/core/dbg.h"
+#include "game/services/core/mini_bus.h"
+#include "game/services/core/mono.h"
+#include "game/services/core/mono_service.h"
+#include "game/services/core/service_locator.h"
+#include "game/session/data/game_data.h"
+#include "game/session/main.h"
+#include "game/session/session_controller.h"
+
+namespace session_test {
+
+// The whole start-up on a fresh store, data folder and scene: a root object with Main and
+// its three virtual cameras. Information lines are on, so the log shows the start-up.
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProcessState();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("rs_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::Application::setPersistentDataPath(dir_.string());
+    engine::Application::setContentPath(RS_CONTENT_DIR);
+    ASSERT_TRUE(engine::PlayerPrefs::Open((dir_ / "store.db").string()));
+    engine::RegisterRenderComponents();
+    Dbg::isLoggable = true;
+  }
+  void TearDown() override {
+    ResetProcessState();
+    engine::platform::Analytics::Shutdown();
+    engine::PlayerPrefs::Close();
+    std::filesystem::remove_all(dir_);
+  }
+  static void ResetProcessState() {
+    engine::Runtime::Get().Reset();
+    ServiceLocator::Reset();
+    MiniBus::Clear();
+    engine::Resources::ClearCache();
+    Dbg::isLoggable = false;
+  }
+
+  // Builds the root inactive, sets the editor fields, then activates it (Awake, OnEnable).
+  Main* CreateMain() {
+    auto& scene = engine::Scene::Active();
+    engine::GameObject* root = scene.CreateInactiveObject("Game");
+    main_ = root->AddComponent<Main>();
+    const char* names[] = {"StartCamera", "GameCamera", "WinCamera"};
+    engine::VirtualCamera** slots[] = {&main_->startCamera, &main_->gameCamera, &main_->winCamera};
+    for (int i = 0; i < 3; ++i) {
+      *slots[i] = scene.CreateObject(names[i], &root->transform())->AddComponent<engine::VirtualCamera>();
+    }
+    main_->cameraTargetTransform = &scene.CreateObject("CameraTarget", &root->transform())->transform();
+    root->SetActive(true);
+    return main_;
+  }
+  // Start-up and the first frame: the first session exists afterwards.
+  Main* Boot() {
+    CreateMain();
+    Step();
+    return main_;
+  }
+  static void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine::Runtime::Get().StepFrame(1.0f / 60.0f);
+  }
+
+  GameData& Data() { return main_->GetGameData(); }
+  SessionData* Session() { return Data().sessionData(); }
+  void SetState(SessionState s) { Session()->setState(s); }
+  std::vector<int> Priorities() const {
+    return {main_->startCamera->priority(), main_->gameCamera->priority(), main_->winCamera->priority()};
+  }
+  static MonoService& Host() { return *ServiceLocator::GetService<Mono>().monoService(); }
+  bool SessionSteps() const {
+    SessionController* s = main_->GetSessionController();
+    const auto& listeners = Host().updatelisteners();
+    return s && std::find(listeners.begin(), listeners.end(), engine::Action(s, &SessionController::Execute)) !=
+                    listeners.end();
+  }
+  std::vector<std::string> AnalyticsLines() const {
+    std::ifstream in(engine::platform::Analytics::filePath());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // Index of the first log line containing `text` at or after `from`; -1 when none.
+  int LineIndex(const std::string& text, int from = 0) const {
+    const auto& lines = log_.lines();
+    for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+      if (lines[static_cast<std::size_t>(i)].text.find(text) != std::string::npos) return i;
+    }
+    return -1;
+  }
+
+  std::filesystem::path dir_;
+  engine::LogCapture log_;
+  Main* main_ = nullptr;
+};
+
+}  // namespace session_test
