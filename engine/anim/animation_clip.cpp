@@ -38,7 +38,9 @@ std::shared_ptr<const AnimationClip> AnimationClip::Bake(std::string name, float
 
 void AnimationClip::Sample(float time, Pose& out, BoneMask only) const {
   float t;
-  if (loop_) {
+  if (!std::isfinite(time)) {
+    t = 0.0f;
+  } else if (loop_) {
     t = std::fmod(time, length_);
     if (t < 0.0f) t += length_;
   } else {

@@ -232,7 +232,7 @@ float Animator::GetLayerWeight(int layer) const {
 
 void Animator::SetLayerWeight(int layer, float weight) {
   if (layer <= 0 || layer >= layerCount()) return;  // the base layer always plays fully
-  layers_[static_cast<std::size_t>(layer)].weight = Clamp01(weight);
+  if (std::isfinite(weight)) layers_[static_cast<std::size_t>(layer)].weight = Clamp01(weight);
 }
 
 const std::string& Animator::GetCurrentStateName(int layer) const {
@@ -383,6 +383,17 @@ void Animator::Advance(float deltaTime) {
   if (!controller_ || !bound_) return;
   const auto keep = controller_;
   const float delta = deltaTime * speed;
+  if (!std::isfinite(delta)) {
+    // A speed worked out from a zero-length rope, say: hold the pose rather than spread NaN.
+    // Such an animator is stepped on the main thread (see CanStepAlone), so logging is safe.
+    if (!speedWarned_) {
+      Log::Warning("Animator on '" + gameObject().name() + "': speed " + std::to_string(speed) +
+                   " is not a finite number; time holds");
+    }
+    speedWarned_ = true;
+    return;
+  }
+  speedWarned_ = false;
   for (int li = 0; li < layerCount() && controller_ == keep; ++li) AdvanceLayer(li, delta);
 }
 
@@ -605,8 +616,8 @@ bool Animator::ikActive() const {
 }
 
 bool Animator::CanStepAlone() const {
-  return listeners_.empty() && controller_ && bound_ && rig_ && rig_->bound() &&
-         rig_->posesInParallel();
+  return listeners_.empty() && controller_ && bound_ && std::isfinite(speed) && rig_ &&
+         rig_->bound() && rig_->posesInParallel();
 }
 
 void Animator::StepAlone(float deltaTime) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -142,11 +143,12 @@ class Animator : public Component {
   // Hand goals in world space.
   void SetIKPosition(AvatarIKGoal goal, Vec3 position) { Goal(goal).position = position; }
   void SetIKRotation(AvatarIKGoal goal, Quat rotation) { Goal(goal).rotation = rotation; }
+  // Weights are clamped to [0, 1]; a non-finite weight counts as 0.
   void SetIKPositionWeight(AvatarIKGoal goal, float weight) {
-    Goal(goal).positionWeight = Clamp01(weight);
+    Goal(goal).positionWeight = std::isfinite(weight) ? Clamp01(weight) : 0.0f;
   }
   void SetIKRotationWeight(AvatarIKGoal goal, float weight) {
-    Goal(goal).rotationWeight = Clamp01(weight);
+    Goal(goal).rotationWeight = std::isfinite(weight) ? Clamp01(weight) : 0.0f;
   }
   Vec3 GetIKPosition(AvatarIKGoal goal) const { return Goal(goal).position; }
   Quat GetIKRotation(AvatarIKGoal goal) const { return Goal(goal).rotation; }
@@ -238,13 +240,11 @@ class Animator : public Component {
   bool awake_ = false;
   bool resetOnEnable_ = false;
   bool hasClips_ = false;
+  bool speedWarned_ = false;
   int pendingTriggers_ =
       0;  // triggers set and not yet used  // any state with motion: the pose step is worth running
   CharacterRig* rig_ = nullptr;
   int liveSlot_ = -1;
 };
-
-// Registers Animator and CharacterRig with the component registry.
-void RegisterAnimComponents();
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/anim/character_rig.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/two_bone_ik.h"
 #include "engine/core/game_object.h"
@@ -214,7 +215,13 @@ void CharacterRig::SolveHand(Pose& pose, const IKGoal& goal, Bone upper, Bone mi
     return s.parent >= 0 ? rot[static_cast<std::size_t>(s.parent)] : Identity();
   };
 
-  if (goal.positionWeight > 0.0f) {
+  // A goal that is not a finite point or rotation is ignored rather than spread into the pose.
+  const bool positionOk = std::isfinite(goal.position.x) && std::isfinite(goal.position.y) &&
+                          std::isfinite(goal.position.z);
+  const bool rotationOk = std::isfinite(goal.rotation.w) && std::isfinite(goal.rotation.x) &&
+                          std::isfinite(goal.rotation.y) && std::isfinite(goal.rotation.z) &&
+                          glm::dot(goal.rotation, goal.rotation) > 1e-12f;
+  if (goal.positionWeight > 0.0f && positionOk) {
     const Vec3 goalPos = space_->InverseTransformPoint(goal.position);
     const Vec3 target = glm::mix(at(pos, end), goalPos, goal.positionWeight);
     if (twoBone) {
@@ -231,7 +238,7 @@ void CharacterRig::SolveHand(Pose& pose, const IKGoal& goal, Bone upper, Bone mi
           glm::normalize(glm::inverse(parentRot(su) * su.restRot) * upperRot);
     }
   }
-  if (goal.rotationWeight > 0.0f) {
+  if (goal.rotationWeight > 0.0f && rotationOk) {
     ChainGlobals(pose, end, pos, rot);
     const Quat desired =
         Slerp(at(rot, end), glm::normalize(spaceInv * goal.rotation), goal.rotationWeight);

@@ -1,3 +1,5 @@
+#include "engine/anim/register_anim_components.h"
+
 #include "engine/anim/animator.h"
 #include "engine/anim/character_rig.h"
 #include "engine/core/component_registry.h"

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include "anim_fixture.h"
+#include "engine/anim/register_anim_components.h"
 #include "engine/core/application.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/render/register_render_components.h"
+#include "engine/resources/resources.h"
 
 namespace rs_test {
 namespace {
@@ -159,7 +162,12 @@ class ContentFolder {
     std::filesystem::remove_all(dir_);
   }
   void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / "Resources" / "Animators" / (name + ".json")) << text;
+    WriteFile("Animators/" + name + ".json", text);
+  }
+  void WriteFile(const std::string& relative, const std::string& text) {
+    const auto path = dir_ / "Resources" / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
   }
 
  private:
@@ -213,6 +221,38 @@ TEST_F(ControllerLoadingTest, RegistryBuildsAnimatorsFromTheirFields) {
   engine::GameObject* g = scene().CreateObject("FromRegistry");
   auto* live = static_cast<Animator*>(g->AddComponent(std::move(component)));
   EXPECT_TRUE(live->IsInState("Idle"));
+}
+
+TEST_F(ControllerLoadingTest, TemplateCloneAnimatesAndStartsOverWhenReused) {
+  engine::RegisterRenderComponents();
+  engine::RegisterAnimComponents();
+  ContentFolder content;
+  content.Write("Clone", R"({"parameters": [{"name": "Swing", "type": "trigger"}],
+    "layers": [{"name": "Base", "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Swing", "clip": "Swing"}],
+                "anyState": [{"to": "Swing", "conditions": [{"parameter": "Swing"}], "duration": 0}]}]})");
+  content.WriteFile("Prefabs/Clone.json", R"({"name": "Clone", "components": [
+    {"type": "Animator", "fields": {"controller": "Animators/Clone", "speed": 1.5}},
+    {"type": "CharacterRig"},
+    {"type": "MeshRenderer", "fields": {"mesh": "Character"}}]})");
+  engine::Resources::ClearCache();
+  engine::GameObject* clone = engine::Resources::Instantiate("Prefabs/Clone");
+  ASSERT_NE(clone, nullptr);
+  auto* a = clone->GetComponent<Animator>();
+  auto* rig = clone->GetComponent<engine::CharacterRig>();
+  EXPECT_FLOAT_EQ(a->speed, 1.5f);
+  EXPECT_EQ(rig->binding(), engine::CharacterRig::Binding::Model)
+      << "the renderer listed after the rig is found all the same";
+  a->SetTrigger("Swing");
+  StepFrames(3);
+  EXPECT_TRUE(a->IsInState("Swing"));
+  EXPECT_GT(rig->BoneWorldPosition(engine::Bone::HandR).y,
+            rig->BoneWorldPosition(engine::Bone::Head).y);
+
+  clone->SetActive(false);  // back in the pool
+  clone->SetActive(true);
+  EXPECT_TRUE(a->IsInState("Idle"));
+  EXPECT_FALSE(a->GetBool("Swing"));
+  engine::Resources::ClearCache();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The analytic two-bone solver and the hand goals applied through the rig.
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "anim_fixture.h"
@@ -163,6 +165,38 @@ TEST_F(RigIKTest, IKListenersPlaceGoalsDuringThePoseStep) {
   EXPECT_LT(engine::Distance(rig->BoneWorldPosition(Bone::HandR), target->transform().position()),
             1e-3f);
   EXPECT_EQ(calls, 2);
+}
+
+TEST_F(RigIKTest, NonFiniteGoalsLeaveTheAnimatedPose) {
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Vec3 position;
+    engine::Quat rotation;
+    float weight;
+  } cases[] = {
+      {"NaN point", Vec3(nan, 1, 0), engine::Identity(), 1.0f},
+      {"infinite point", Vec3(0, inf, 0), engine::Identity(), 1.0f},
+      {"NaN weight", Vec3(0.3f, 1.5f, 0.3f), engine::Identity(), nan},
+      {"zero rotation", Vec3(nan), engine::Quat(0, 0, 0, 0), 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::GameObject* g = MakeCharacter(Body::Hierarchy);
+    auto* animator = g->GetComponent<engine::Animator>();
+    auto* rig = g->GetComponent<engine::CharacterRig>();
+    animator->Tick(0.0f);
+    const Vec3 before = rig->BoneWorldPosition(Bone::HandR);
+    const engine::Quat turn = rig->BoneWorldRotation(Bone::HandR);
+    animator->SetIKPosition(AvatarIKGoal::RightHand, c.position);
+    animator->SetIKRotation(AvatarIKGoal::RightHand, c.rotation);
+    animator->SetIKPositionWeight(AvatarIKGoal::RightHand, c.weight);
+    animator->SetIKRotationWeight(AvatarIKGoal::RightHand,
+                                  c.rotation == engine::Identity() ? 0.0f : c.weight);
+    animator->Tick(0.0f);
+    EXPECT_LT(engine::Distance(rig->BoneWorldPosition(Bone::HandR), before), 1e-5f);
+    EXPECT_LT(AngleDeg(rig->BoneWorldRotation(Bone::HandR), turn), 1e-3f);
+  }
 }
 
 TEST_F(RigIKTest, OnePieceArmOfTheModelIsAimedAtTheGoal) {

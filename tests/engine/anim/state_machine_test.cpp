@@ -1,5 +1,7 @@
 // The animator's state machine without a body: triggers, conditions, exit times, speeds,
 // cross-fades, layers, explicit switches and listeners.
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,22 @@ TEST_F(StateMachineTest, SpeedScalesNormalizedTime) {
   Animator* a = MakeAnimator(Controller(kMachine));
   a->Advance(2.5f);
   EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 2.5f, 1e-5f) << "loops keep counting";
+}
+
+TEST_F(StateMachineTest, NonFiniteSpeedHoldsTimeAndIsReportedOnce) {
+  Animator* a = MakeAnimator(Controller(kMachine));
+  a->Advance(0.25f);
+  engine::LogCapture logs;
+  for (float bad : {std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    a->speed = bad;
+    a->Advance(0.1f);
+    a->Advance(0.1f);
+    EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 0.25f, 1e-6f);
+  }
+  EXPECT_EQ(logs.lines().size(), 1u) << "one warning while the speed stays bad";
+  a->speed = 1.0f;
+  a->Advance(0.25f);
+  EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 0.5f, 1e-6f);
 }
 
 TEST_F(StateMachineTest, ConditionsOfEveryMode) {
