@@ -14,6 +14,7 @@ namespace {
 
 using engine::Bone;
 using engine::CharacterRig;
+using engine::GameObject;
 
 class PoseTest : public AnimTest {
  protected:
@@ -137,6 +138,41 @@ TEST_F(PoseTest, CrossFadeBlendsBetweenThePoses) {
   ASSERT_GT(whole, 90.0f);
   EXPECT_NEAR(AngleDeg(from, mid), whole / 2, whole * 0.15f);
   EXPECT_NEAR(AngleDeg(mid, to), whole / 2, whole * 0.15f);
+}
+
+TEST_F(PoseTest, UpperLayerOverridesOnlyItsMaskedBones) {
+  for (const char* blending : {"override", "additive"}) {
+    SCOPED_TRACE(blending);
+    auto controller = Controller(std::string(R"({"layers": [
+      {"name": "Base", "states": [{"name": "Idle", "clip": "Idle"}]},
+      {"name": "Arm", "blending": ")") +
+                                 blending + R"(", "mask": ["ArmR", "ForearmR", "HandR"],
+       "states": [{"name": "Up", "clip": "Swing"}]}]})");
+    engine::GameObject* g = scene().CreateInactiveObject("Layered");
+    auto* animator = g->AddComponent<engine::Animator>();
+    animator->SetController(controller);
+    auto* rig = g->AddComponent<CharacterRig>();
+    engine::BuildCharacterBody(*g, engine::Vec4(1));
+    g->SetActive(true);
+    engine::Pose idle, swing;
+    engine::ClipLibrary::Find("Idle")->Sample(0.0f, idle);
+    engine::ClipLibrary::Find("Swing")->Sample(0.0f, swing);
+    const bool additive = std::string(blending) == "additive";
+    auto arm = [&] { return rig->BoneTransform(Bone::ArmR)->localRotation(); };
+    const engine::Quat full = additive ? idle[Bone::ArmR] * swing[Bone::ArmR] : swing[Bone::ArmR];
+
+    animator->Tick(0.0f);
+    EXPECT_LT(AngleDeg(arm(), full), 0.01f);
+    EXPECT_LT(AngleDeg(rig->BoneTransform(Bone::LegL)->localRotation(), idle[Bone::LegL]), 0.01f)
+        << "bones outside the mask keep the base pose";
+    animator->SetLayerWeight(1, 0.5f);
+    animator->Tick(0.0f);
+    EXPECT_NEAR(AngleDeg(arm(), idle[Bone::ArmR]), AngleDeg(full, idle[Bone::ArmR]) / 2, 0.5f);
+    animator->SetLayerWeight(1, 0.0f);
+    animator->Tick(0.0f);
+    EXPECT_LT(AngleDeg(arm(), idle[Bone::ArmR]), 0.01f);
+    GameObject::Destroy(g);
+  }
 }
 
 TEST_F(PoseTest, ModelBodyIsPosedThroughItsParts) {
