@@ -32,8 +32,8 @@ void SwingMovementController::Execute() {
   if (!player) return;
 
   engine::Transform& body = player->transform();
-  Frame f{*session, *gameData->configData(), *player, player->agent(), body.position(),
-          engine::Time::deltaTime()};
+  Frame f{*session,        *gameData->configData(), *player,
+          player->agent(), body.position(),         engine::Time::deltaTime()};
   f.agent.acceleration = engine::Vec3(0.0f);
 
   engine::Vec3 up;
@@ -179,8 +179,7 @@ engine::Vec3 SwingMovementController::StepAirborne(Frame& f) {
 bool SwingMovementController::GroundRay(const Agent& agent, engine::Vec3& hitPoint) const {
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(agent.position + engine::Vec3(0.0f, kin::kGroundRayLift, 0.0f),
-                                -engine::axis::kUp, kin::kGroundRayLength, groundLayerMask,
-                                hit)) {
+                                -engine::axis::kUp, kin::kGroundRayLength, groundLayerMask, hit)) {
     return false;
   }
   hitPoint = hit.point;

@@ -105,7 +105,8 @@ TEST_F(InputControllerTest, DragSteersAtMostHalfAUnitPerFrameAndStopsAtSix) {
   for (int frame = 0; frame < 30; ++frame) {
     finger += 40;  // far past the 9 pixels that saturate
     input->OnFingerSet(At(finger));
-    const float expected = std::min(6.0f, x + (std::min(6.0f, x + 32 * std::sin(1.5f * engine::kDeg2Rad)) - x) * 0.6f);
+    const float expected =
+        std::min(6.0f, x + (std::min(6.0f, x + 32 * std::sin(1.5f * engine::kDeg2Rad)) - x) * 0.6f);
     EXPECT_NEAR(agent().position.x, expected, 1e-4f);
     EXPECT_LE(agent().position.x - x, kFullDragStep + 1e-5f);
     EXPECT_LE(agent().position.x, 6.0f);
@@ -117,7 +118,7 @@ TEST_F(InputControllerTest, DragSteersAtMostHalfAUnitPerFrameAndStopsAtSix) {
 
 TEST_F(InputControllerTest, DragMovesBodyAndRecordsDisplacement) {
   struct Case {
-    float drag;  // pixels in one frame
+    float drag;   // pixels in one frame
     float theta;  // degrees
   };
   Play();
@@ -178,10 +179,10 @@ TEST_F(InputControllerTest, ReleasePushesForwardAndFliesUnlessGroundedOrDone) {
     bool flies;
   };
   const Case cases[] = {
-      {CharacterState::Hooking, true},  {CharacterState::Swinging, true},
-      {CharacterState::Flying, true},   {CharacterState::Jumping, true},
-      {CharacterState::Idle, true},     {CharacterState::Running, false},
-      {CharacterState::Dead, false},    {CharacterState::Battle, false},
+      {CharacterState::Hooking, true},   {CharacterState::Swinging, true},
+      {CharacterState::Flying, true},    {CharacterState::Jumping, true},
+      {CharacterState::Idle, true},      {CharacterState::Running, false},
+      {CharacterState::Dead, false},     {CharacterState::Battle, false},
       {CharacterState::Finished, false},
   };
   Play();

@@ -38,7 +38,8 @@ TEST_F(SwingControllerTest, RopeAnchorsPastItsLengthAt36DegreesForwardAboveTheCe
   EXPECT_EQ(frames, 11);
   EXPECT_EQ(player->characterState, CharacterState::Swinging);
   const float length = 200.0f * 10.0f / 60.0f;
-  const Vec3 anchor = Vec3(0, 10, 50) + Vec3(0, std::cos(0.6283185f), std::sin(0.6283185f)) * length;
+  const Vec3 anchor =
+      Vec3(0, 10, 50) + Vec3(0, std::cos(0.6283185f), std::sin(0.6283185f)) * length;
   ExpectVec(session().hookPoint, anchor, 1e-3f);
   EXPECT_GT(length, 32.0f);
   EXPECT_NEAR(DegreesFromVertical(session().hookPoint - Vec3(0, 10, 50)), 36.0f, 1e-3f);
@@ -55,8 +56,7 @@ TEST_F(SwingControllerTest, PlayerLeansIntoTheGrowingRope) {
   Place(Vec3(0, 10, 50), Vec3(0), CharacterState::Hooking);
   Step();
   // A sixtieth of a second into the 0.16 s lean.
-  EXPECT_NEAR(DegreesFromVertical(player->transform().up()), 36.0f * (1.0f / 60.0f) / 0.16f,
-              1e-2f);
+  EXPECT_NEAR(DegreesFromVertical(player->transform().up()), 36.0f * (1.0f / 60.0f) / 0.16f, 1e-2f);
   for (int i = 0; i < 8; ++i) Step();
   EXPECT_EQ(player->characterState, CharacterState::Hooking);
   EXPECT_NEAR(DegreesFromVertical(player->transform().up()), 36.0f, 1e-2f);
@@ -68,10 +68,9 @@ TEST_F(SwingControllerTest, HeldJumpShootsTheRopeOnceTheRiseSlowsBelowFive) {
     bool touchDown;
     CharacterState after;
   };
-  for (const Case c : {Case{5.0f, true, CharacterState::Jumping},
-                       Case{4.99f, true, CharacterState::Hooking},
-                       Case{-3.0f, true, CharacterState::Hooking},
-                       Case{4.0f, false, CharacterState::Jumping}}) {
+  for (const Case c :
+       {Case{5.0f, true, CharacterState::Jumping}, Case{4.99f, true, CharacterState::Hooking},
+        Case{-3.0f, true, CharacterState::Hooking}, Case{4.0f, false, CharacterState::Jumping}}) {
     SCOPED_TRACE(c.vy);
     Place(Vec3(0, 10, 50), Vec3(0, c.vy, 6), CharacterState::Jumping);
     session().touchDown = c.touchDown;
