@@ -30,7 +30,10 @@ class GameObject : public Object {
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    layer_ = layer;
+    if (std::uint8_t* flag = transform_.changeFlag()) *flag = 1;  // the watcher re-sorts by layer
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -8,6 +8,7 @@
 namespace engine {
 
 void Transform::MarkDirty() {
+  if (changeFlag_) *changeFlag_ = 1;
   if (dirty_) return;  // descendants of a dirty transform are already dirty
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,12 @@ class Transform {
   void SetAsLastSibling();
   void DetachChildren();
 
+  // One observer of world-pose changes (the physics world) may hand in a flag; it is set to 1
+  // whenever this transform's world pose may have changed, so the observer skips unchanged
+  // objects without touching them. Null for none.
+  void SetChangeFlag(std::uint8_t* flag) { changeFlag_ = flag; }
+  std::uint8_t* changeFlag() const { return changeFlag_; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -87,6 +94,7 @@ class Transform {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
+  std::uint8_t* changeFlag_ = nullptr;
 
   mutable bool dirty_ = true;
   mutable Mat4 world_{1.0f};

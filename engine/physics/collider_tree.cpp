@@ -1,17 +1,18 @@
 #include "engine/physics/collider_tree.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine::physics_detail {
 
-void ColliderTree::Insert(std::uint32_t slot, const Aabb& box, bool trigger) {
+void ColliderTree::Insert(std::uint32_t slot, const Aabb& box, bool trigger, std::int64_t id) {
   if (slot >= positions_.size()) positions_.resize(slot + 1, kNone);
   if (positions_[slot] != kNone) {
     Update(slot, box, trigger);
     return;
   }
   positions_[slot] = static_cast<std::uint32_t>(items_.size());
-  items_.push_back({box, slot, trigger});
+  items_.push_back({box, slot, trigger, id});
   ++live_;
 }
 
@@ -32,10 +33,10 @@ void ColliderTree::Remove(std::uint32_t slot) {
   if (at < built_) boxesDirty_ = true;
 }
 
-void ColliderTree::Prepare() {
-  // Loose colliders are scanned by every query, and batches run thousands of queries.
+void ColliderTree::Prepare(bool forBatch) {
   const std::size_t loose = items_.size() - built_;
-  if (loose > 8 || dead_ > live_ / 4 + 16) {
+  const std::size_t maxLoose = forBatch ? 8 : std::max<std::size_t>(8, live_ / 16);
+  if (loose > maxLoose || dead_ > live_ / 4 + 16) {
     Rebuild();
     return;
   }
@@ -50,13 +51,53 @@ void ColliderTree::Prepare() {
   }
 }
 
+namespace {
+
+// Spreads the low 10 bits of v so that two zero bits follow each one.
+std::uint32_t Spread(std::uint32_t v) {
+  v &= 0x3FFu;
+  v = (v | (v << 16)) & 0x030000FFu;
+  v = (v | (v << 8)) & 0x0300F00Fu;
+  v = (v | (v << 4)) & 0x030C30C3u;
+  v = (v | (v << 2)) & 0x09249249u;
+  return v;
+}
+
+}  // namespace
+
 void ColliderTree::Rebuild() {
-  std::vector<Item> alive;
-  alive.reserve(live_);
+  // Items are ordered along a Morton curve of their centres and split where the highest
+  // differing code bit changes, which halves space the way an octree does: one sort instead
+  // of a selection per level, several times faster for large crowds.
+  Aabb centres;
   for (const Item& it : items_) {
-    if (it.slot != kNone) alive.push_back(it);
+    if (it.slot != kNone) centres.Grow((it.box.min + it.box.max) * 0.5f);
   }
-  items_ = std::move(alive);
+  const Vec3 extent = centres.empty() ? Vec3(0.0f) : centres.max - centres.min;
+  const float largest = std::max({extent.x, extent.y, extent.z});
+  // One scale for all axes keeps a flat crowd from spending bits on its height.
+  const float scale = largest > 0.0f ? 1023.0f / largest : 0.0f;
+  std::vector<std::uint64_t> keys;
+  keys.reserve(live_);
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (it.slot == kNone) continue;
+    const Vec3 q = ((it.box.min + it.box.max) * 0.5f - centres.min) * scale;
+    const std::uint32_t code = Spread(static_cast<std::uint32_t>(q.x)) |
+                               (Spread(static_cast<std::uint32_t>(q.y)) << 1) |
+                               (Spread(static_cast<std::uint32_t>(q.z)) << 2);
+    keys.push_back((static_cast<std::uint64_t>(code) << 32) | i);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<Item> ordered;
+  ordered.reserve(keys.size());
+  codes_.clear();
+  codes_.reserve(keys.size());
+  for (std::uint64_t k : keys) {
+    ordered.push_back(items_[static_cast<std::uint32_t>(k)]);
+    codes_.push_back(static_cast<std::uint32_t>(k >> 32));
+  }
+  items_ = std::move(ordered);
   for (std::uint32_t i = 0; i < items_.size(); ++i) positions_[items_[i].slot] = i;
   dead_ = 0;
   nodes_.clear();
@@ -66,6 +107,7 @@ void ColliderTree::Rebuild() {
     nodes_.emplace_back();
     Build(0, 0, built_, 0);
   }
+  codes_.clear();
   Refit();
   builtCost_ = 0.0f;
   for (const Node& n : nodes_) {
@@ -73,27 +115,21 @@ void ColliderTree::Rebuild() {
   }
 }
 
-std::uint32_t ColliderTree::Build(std::uint32_t node, std::uint32_t begin, std::uint32_t end, int depth) {
+void ColliderTree::Build(std::uint32_t node, std::uint32_t begin, std::uint32_t end, int depth) {
   const std::uint32_t count = end - begin;
   if (count <= kLeafSize || depth >= kMaxDepth - 1) {
     nodes_[node].first = begin;
     nodes_[node].count = count;
-    return node;
+    return;
   }
-  Aabb centres;
-  for (std::uint32_t i = begin; i < end; ++i) {
-    const Aabb& b = items_[i].box;
-    centres.Grow((b.min + b.max) * 0.5f);
+  std::uint32_t mid = begin + count / 2;
+  const std::uint32_t first = codes_[begin], last = codes_[end - 1];
+  if (first != last) {
+    const std::uint32_t bit = 0x80000000u >> __builtin_clz(first ^ last);
+    mid = static_cast<std::uint32_t>(
+        std::partition_point(codes_.begin() + begin, codes_.begin() + end, [&](std::uint32_t c) { return (c & bit) == 0; }) -
+        codes_.begin());
   }
-  const Vec3 extent = centres.max - centres.min;
-  int axis = 0;
-  if (extent.y > extent[axis]) axis = 1;
-  if (extent.z > extent[axis]) axis = 2;
-  const std::uint32_t mid = begin + count / 2;
-  std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
-                   [axis](const Item& a, const Item& b) {
-                     return a.box.min[axis] + a.box.max[axis] < b.box.min[axis] + b.box.max[axis];
-                   });
   const auto left = static_cast<std::uint32_t>(nodes_.size());
   nodes_.emplace_back();
   nodes_.emplace_back();
@@ -101,7 +137,6 @@ std::uint32_t ColliderTree::Build(std::uint32_t node, std::uint32_t begin, std::
   nodes_[node].count = 0;
   Build(left, begin, mid, depth + 1);
   Build(left + 1, mid, end, depth + 1);
-  return node;
 }
 
 void ColliderTree::Refit() {
@@ -109,15 +144,20 @@ void ColliderTree::Refit() {
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     Node& n = nodes_[i];
     Aabb box;
+    std::int64_t minId = std::numeric_limits<std::int64_t>::max();
     if (n.count > 0) {
       for (std::uint32_t k = n.first; k < n.first + n.count; ++k) {
-        if (items_[k].slot != kNone) box.Grow(items_[k].box);
+        if (items_[k].slot == kNone) continue;
+        box.Grow(items_[k].box);
+        minId = std::min(minId, items_[k].id);
       }
     } else {
       box = nodes_[n.first].box;
       box.Grow(nodes_[n.first + 1].box);
+      minId = std::min(nodes_[n.first].minId, nodes_[n.first + 1].minId);
     }
     n.box = box;
+    n.minId = minId;
   }
   boxesDirty_ = false;
 }

@@ -10,10 +10,10 @@
 namespace engine {
 namespace {
 
-physics_detail::WorldState& Ready(std::uint32_t mask) {
+physics_detail::WorldState& Ready(std::uint32_t mask, bool forBatch = false) {
   auto& state = PhysicsWorld::Get().state();
   state.SyncQueries();
-  state.PrepareLayers(mask);
+  state.PrepareLayers(mask, forBatch);
   return state;
 }
 
@@ -91,7 +91,7 @@ void Physics::SphereCastBatch(const std::vector<SphereCastCommand>& commands, st
   std::uint32_t mask = 0;
   for (const SphereCastCommand& c : commands) mask |= c.layerMask;
   // Everything the casts read is brought up to date here; the workers only read.
-  const auto& state = Ready(mask);
+  const auto& state = Ready(mask, true);
   results.assign(commands.size(), RaycastHit{});
   Jobs::ParallelForRange(commands.size(), std::max<std::size_t>(1, minCommandsPerJob),
                          [&](std::size_t begin, std::size_t end) {

@@ -50,13 +50,14 @@ bool WorldState::CastOne(const SphereCastCommand& cmd, RaycastHit& hit) const {
   std::uint32_t bestSlot = kNoSlot;
   SweepHit bestHit;
   ForEachLayer(cmd.layerMask & usedLayers_, [&](int layer) {
-    trees_[layer].QueryRay(cmd.origin, d, best, cmd.radius, triggers, [&](std::uint32_t i, float) {
-      const Slot& s = slots_[i];
+    trees_[layer].QueryRay(cmd.origin, d, best, cmd.radius, triggers, bestId, [&](std::uint32_t i, std::int64_t id, float) {
+      // Nothing beats a hit at distance 0 but an older collider also at 0.
+      if (best == 0.0f && id > bestId) return best;
       SweepHit h;
-      if (Sweep(s.shape, cmd.origin, d, cmd.radius, cmd.distance, h) &&
-          (h.distance < best || (h.distance == best && s.id < bestId))) {
+      if (Sweep(slots_[i].shape, cmd.origin, d, cmd.radius, cmd.distance, h) &&
+          (h.distance < best || (h.distance == best && id < bestId))) {
         best = h.distance;
-        bestId = s.id;
+        bestId = id;
         bestSlot = i;
         bestHit = h;
       }
@@ -74,8 +75,10 @@ void WorldState::CastAll(const SphereCastCommand& cmd, std::vector<RaycastHit>& 
   if (!Normalize(cmd, d)) return;
   const bool triggers = cmd.triggers == QueryTriggers::Collide;
   std::vector<std::pair<std::int64_t, RaycastHit>> found;
+  constexpr std::int64_t kEveryId = std::numeric_limits<std::int64_t>::max();
   ForEachLayer(cmd.layerMask & usedLayers_, [&](int layer) {
-    trees_[layer].QueryRay(cmd.origin, d, cmd.distance, cmd.radius, triggers, [&](std::uint32_t i, float maxT) {
+    trees_[layer].QueryRay(cmd.origin, d, cmd.distance, cmd.radius, triggers, kEveryId,
+                           [&](std::uint32_t i, std::int64_t, float maxT) {
       const Slot& s = slots_[i];
       SweepHit h;
       if (Sweep(s.shape, cmd.origin, d, cmd.radius, cmd.distance, h)) {

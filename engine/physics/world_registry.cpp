@@ -104,21 +104,19 @@ void WorldState::AddCollider(Collider& collider) {
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
-    slotTransforms_.push_back(nullptr);
-    slotMatrices_.emplace_back(0.0f);
   }
   Slot& s = slots_[index];
   s = Slot{};
   s.collider = &collider;
   s.object = &collider.gameObject();
+  s.transform = &collider.transform();
   s.id = collider.instanceId();
   s.layer = ValidLayer(*s.object);
   s.trigger = collider.isTrigger();
-  slotTransforms_[index] = &collider.transform();
+  s.watch = AcquireWatch(*s.transform, index);
   collider.slot_ = index;
   ++colliderCount_;
-  slotMatrices_[index] = collider.transform().localToWorldMatrix();
-  RefreshSlot(index, slotMatrices_[index], s.layer);
+  RefreshSlot(index, s.layer);
   slotsByObject_[s.object].push_back(index);
   RebindObject(s.object);
 }
@@ -139,8 +137,8 @@ void WorldState::RemoveCollider(Collider& collider) {
     std::erase(it->second, index);
     if (it->second.empty()) slotsByObject_.erase(it);
   }
+  ReleaseWatch(s.watch, index);
   s = Slot{};
-  slotTransforms_[index] = nullptr;
   freeSlots_.push_back(index);
   collider.slot_ = kNoSlot;
   --colliderCount_;
@@ -149,8 +147,45 @@ void WorldState::RemoveCollider(Collider& collider) {
 
 void WorldState::ColliderChanged(Collider& collider) {
   if (collider.slot_ < slots_.size() && slots_[collider.slot_].collider == &collider) {
-    slots_[collider.slot_].shapeDirty = true;
+    Slot& s = slots_[collider.slot_];
+    s.shapeDirty = true;
+    Flag(s.watch) = 1;
   }
+}
+
+std::uint32_t WorldState::AcquireWatch(Transform& transform, std::uint32_t slot) {
+  if (auto it = watchOf_.find(&transform); it != watchOf_.end()) {
+    watches_[it->second].slots.push_back(slot);
+    return it->second;
+  }
+  std::uint32_t w;
+  if (!freeWatches_.empty()) {
+    w = freeWatches_.back();
+    freeWatches_.pop_back();
+  } else {
+    w = static_cast<std::uint32_t>(watches_.size());
+    watches_.emplace_back();
+    if (w / kFlagPage >= flagPages_.size()) {
+      flagPages_.push_back(std::make_unique<std::uint8_t[]>(kFlagPage));  // zeroed
+    }
+  }
+  watches_[w].transform = &transform;
+  watches_[w].slots.assign(1, slot);
+  watchOf_[&transform] = w;
+  Flag(w) = 0;
+  transform.SetChangeFlag(&Flag(w));
+  return w;
+}
+
+void WorldState::ReleaseWatch(std::uint32_t w, std::uint32_t slot) {
+  Watch& watch = watches_[w];
+  std::erase(watch.slots, slot);
+  if (!watch.slots.empty()) return;
+  if (watch.transform->changeFlag() == &Flag(w)) watch.transform->SetChangeFlag(nullptr);
+  watchOf_.erase(watch.transform);
+  watch.transform = nullptr;
+  Flag(w) = 0;
+  freeWatches_.push_back(w);
 }
 
 WorldShape WorldState::ShapeOf(const Collider& collider) const {
@@ -161,28 +196,34 @@ WorldShape WorldState::ShapeOf(const Collider& collider) const {
 }
 
 void WorldState::SyncQueries() {
-  // One pass over contiguous arrays; only moved or edited colliders cost more than a compare.
-  const std::size_t n = slotTransforms_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Transform* t = slotTransforms_[i];
-    if (!t) continue;
-    const Mat4& m = t->localToWorldMatrix();
-    Slot& s = slots_[i];
-    const int layer = s.object->layer();
-    if (!s.shapeDirty && layer == s.layer && std::memcmp(&m, &slotMatrices_[i], sizeof(Mat4)) == 0) continue;
-    slotMatrices_[i] = m;
-    RefreshSlot(static_cast<std::uint32_t>(i), m, layer == s.layer ? layer : ValidLayer(*s.object));
+  // Transforms raise their flag on every change, so unchanged colliders cost one byte each
+  // of a contiguous scan.
+  const std::size_t count = watches_.size();
+  for (std::size_t page = 0; page * kFlagPage < count; ++page) {
+    std::uint8_t* flags = flagPages_[page].get();
+    const std::size_t n = std::min(kFlagPage, count - page * kFlagPage);
+    std::uint8_t* at = flags;
+    while ((at = static_cast<std::uint8_t*>(std::memchr(at, 1, static_cast<std::size_t>(flags + n - at))))) {
+      *at = 0;
+      const auto w = static_cast<std::uint32_t>(page * kFlagPage + static_cast<std::size_t>(at - flags));
+      ++at;
+      // Refreshing may rebind bodies but never adds or drops watches.
+      for (std::uint32_t i : watches_[w].slots) {
+        Slot& s = slots_[i];
+        const int layer = s.object->layer();
+        RefreshSlot(i, layer == s.layer ? layer : ValidLayer(*s.object));
+      }
+    }
   }
 }
 
-void WorldState::PrepareLayers(std::uint32_t mask) {
-  ForEachLayer(mask & usedLayers_, [this](int layer) { trees_[layer].Prepare(); });
+void WorldState::PrepareLayers(std::uint32_t mask, bool forBatch) {
+  ForEachLayer(mask & usedLayers_, [this, forBatch](int layer) { trees_[layer].Prepare(forBatch); });
 }
 
-void WorldState::RefreshSlot(std::uint32_t index, const Mat4& matrix, int layer) {
+void WorldState::RefreshSlot(std::uint32_t index, int layer) {
   Slot& s = slots_[index];
-  ColliderPose pose = MakePose(*slotTransforms_[index]);
-  pose.matrix = matrix;
+  const ColliderPose pose = MakePose(*s.transform);
   WorldShape shape;
   s.collider->FillShape(pose, shape);
   bool resized = s.shapeDirty || pose.scale != s.scale || shape.kind != s.shape.kind;
@@ -209,6 +250,7 @@ void WorldState::RefreshSlot(std::uint32_t index, const Mat4& matrix, int layer)
   s.trigger = trigger;
   s.shape = shape;
   s.scale = pose.scale;
+  s.objectPosition = pose.position;
   s.shapeDirty = false;
   ++s.poseVersion;
   if (resized) ++s.shapeVersion;
@@ -218,7 +260,7 @@ void WorldState::RefreshSlot(std::uint32_t index, const Mat4& matrix, int layer)
     tree.Remove(index);
     if (tree.size() == 0) usedLayers_ &= ~(1u << s.layer);
     s.layer = layer;
-    trees_[layer].Insert(index, shape.bounds, trigger);
+    trees_[layer].Insert(index, shape.bounds, trigger, s.id);
     usedLayers_ |= 1u << layer;
   } else {
     tree.Update(index, shape.bounds, trigger);
@@ -315,7 +357,7 @@ void WorldState::RebuildBodyShape(BodyRecord& rec, const std::vector<std::uint32
   auto localOrigin = [this](std::uint32_t i) {
     // Shapes were built from the object's own pose, so the offset is the collider centre.
     const Slot& s = slots_[i];
-    return glm::transpose(s.shape.axes) * (s.shape.center - Vec3(slotMatrices_[i][3]));
+    return glm::transpose(s.shape.axes) * (s.shape.center - s.objectPosition);
   };
   if (carried.empty()) {
     shape = std::make_unique<btEmptyShape>();

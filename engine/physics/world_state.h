@@ -51,12 +51,15 @@ struct BodyRecord;
 struct Slot {
   Collider* collider = nullptr;  // null: the slot is free
   GameObject* object = nullptr;
+  Transform* transform = nullptr;
+  std::uint32_t watch = kNoSlot;
   std::int64_t id = 0;  // the collider's instance id: creation order
   int layer = 0;
   bool trigger = false;
   bool shapeDirty = true;
   WorldShape shape;
   Vec3 scale{1.0f};
+  Vec3 objectPosition{0.0f};  // of the pose the shape was built from
   std::uint32_t shapeVersion = 0;  // size or kind changed
   std::uint32_t poseVersion = 0;   // anything of the world shape changed
 
@@ -111,7 +114,7 @@ class WorldState {
 
   // Query side.
   void SyncQueries();
-  void PrepareLayers(std::uint32_t mask);
+  void PrepareLayers(std::uint32_t mask, bool forBatch = false);
   // Read-only once synced and prepared: safe on several threads at once.
   bool CastOne(const SphereCastCommand& cmd, RaycastHit& hit) const;
   void CastAll(const SphereCastCommand& cmd, std::vector<RaycastHit>& hits) const;
@@ -142,9 +145,19 @@ class WorldState {
   };
   using PairKey = std::pair<std::int64_t, std::int64_t>;
 
+  // The transforms of registered colliders, each with a change flag that Transform raises.
+  struct Watch {
+    Transform* transform = nullptr;
+    std::vector<std::uint32_t> slots;
+  };
+  static constexpr std::size_t kFlagPage = 4096;
+
   template <class Fn>
   void ForEachLayer(std::uint32_t mask, Fn&& fn) const;
-  void RefreshSlot(std::uint32_t index, const Mat4& matrix, int layer);
+  std::uint8_t& Flag(std::uint32_t watch) { return flagPages_[watch / kFlagPage][watch % kFlagPage]; }
+  std::uint32_t AcquireWatch(Transform& transform, std::uint32_t slot);
+  void ReleaseWatch(std::uint32_t watch, std::uint32_t slot);
+  void RefreshSlot(std::uint32_t index, int layer);
   void RebindObject(GameObject* object);
   void RebuildBodyShape(BodyRecord& rec, const std::vector<std::uint32_t>& carried);
   void AddBodyToWorld(BodyRecord& rec);
@@ -168,9 +181,12 @@ class WorldState {
 
   // Query side.
   std::vector<Slot> slots_;
-  std::vector<Transform*> slotTransforms_;  // parallel to slots_, null for free slots
-  std::vector<Mat4> slotMatrices_;          // world matrix the slot was built from
   std::vector<std::uint32_t> freeSlots_;
+  std::vector<Watch> watches_;
+  std::vector<std::uint32_t> freeWatches_;
+  std::unordered_map<Transform*, std::uint32_t> watchOf_;
+  // Pages never move, so transforms may keep pointers into them.
+  std::vector<std::unique_ptr<std::uint8_t[]>> flagPages_;
   std::array<ColliderTree, 32> trees_;
   std::uint32_t usedLayers_ = 0;
   std::size_t colliderCount_ = 0;

@@ -101,6 +101,13 @@ TEST_F(BatchTest, ParallelBatchMatchesSerialCastsExactly) {
       const bool hit = Physics::SphereCast(c.origin, c.radius, c.direction, c.distance, c.layerMask, serial);
       EXPECT_EQ(hit, batch[i].collider != nullptr) << "cast " << i;
       EXPECT_TRUE(SameBits(serial, batch[i])) << "cast " << i;
+      // The pruned search must agree with the unpruned list of every hit.
+      const auto all = Physics::SphereCastAll(c.origin, c.radius, c.direction, c.distance, c.layerMask);
+      ASSERT_EQ(all.empty(), !hit) << "cast " << i;
+      if (hit) {
+        EXPECT_EQ(all.front().collider, serial.collider) << "cast " << i;
+        EXPECT_EQ(all.front().distance, serial.distance) << "cast " << i;
+      }
       hits += hit;
     }
     EXPECT_GT(hits, 800) << "the casts must hit often enough to mean something";

@@ -154,6 +154,19 @@ TEST_F(PhysicsTest, SphereCastsReportFirstContactAndStartingOverlaps) {
   EXPECT_FALSE(Physics::SphereCast({0, 3, 0}, 0.5f, {0, 0, 1}, 10.0f, engine::Layers::kAll, hit)) << "passes over";
 }
 
+TEST_F(PhysicsTest, EqualDistancesGoToTheOlderCollider) {
+  // Both touch the cast's starting sphere; the younger one is placed nearer the origin.
+  auto* older = Sphere("older", {1.5f, 0, 0}, 0.5f);
+  auto* younger = Sphere("younger", {0, 0, 0.5f}, 0.5f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 1.2f, {0, 0, 1}, 1.0f, engine::Layers::kAll, hit));
+  EXPECT_EQ(hit.distance, 0.0f);
+  EXPECT_EQ(hit.gameObject, older);
+  GameObject::Destroy(older);
+  ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 1.2f, {0, 0, 1}, 1.0f, engine::Layers::kAll, hit));
+  EXPECT_EQ(hit.gameObject, younger);
+}
+
 TEST_F(PhysicsTest, MalformedQueriesFindNothing) {
   Box("box", {0, 0, 0});
   const float nan = std::nanf("");
@@ -186,9 +199,36 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsBeforeEveryQuery) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, engine::Layers::kAll, hit));
   EXPECT_NEAR(hit.distance, 8.5f, 1e-4f) << "resized";
 
+  // A second collider on the same object shares its transform; either one keeps following.
+  auto* ball = mover->AddComponent<SphereCollider>();
+  ball->setCenter({0, 3, 0});
+  mover->GetComponent<BoxCollider>()->setEnabled(false);
+  holder->transform().setPosition({0, 0, 0});
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f));
+  EXPECT_TRUE(Physics::Raycast({0, 3, 0}, {0, 0, 1}, 20.0f)) << "the sphere moved with the object";
+  ball->setEnabled(false);
+  mover->GetComponent<BoxCollider>()->setEnabled(true);
+
   mover->setLayer(Layer("Enemy"));
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, Mask("Default"))) << "changed layer";
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, Mask("Enemy")));
+}
+
+TEST_F(PhysicsTest, ManyMovedCollidersAreFoundWhereTheyAre) {
+  // Enough colliders that the query trees are built, then refitted as everything moves.
+  std::vector<GameObject*> row;
+  for (int i = 0; i < 64; ++i) row.push_back(Sphere("s" + std::to_string(i), {2.0f * i, 0, 0}, 0.5f));
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
+  for (int round = 1; round <= 3; ++round) {
+    for (int i = 0; i < 64; ++i) row[i]->transform().setPosition({2.0f * ((i * 7 + round * 13) % 64), 0, 3.0f * round});
+    for (int i = 0; i < 64; ++i) {
+      RaycastHit hit;
+      const Vec3 at = row[i]->transform().position();
+      ASSERT_TRUE(Physics::Raycast(at + Vec3(0, 5, 0), {0, -1, 0}, 10.0f, engine::Layers::kAll, hit)) << i;
+      EXPECT_EQ(hit.gameObject, row[i]);
+      EXPECT_FALSE(Physics::Raycast(Vec3(at.x, 5, 3.0f * round - 3.0f), {0, -1, 0}, 10.0f)) << "old place " << i;
+    }
+  }
 }
 
 TEST_F(PhysicsTest, DisabledInactiveAndDestroyedCollidersAreNotHit) {
