@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component_registry.h"
+#include "engine/math/math.h"
+#include "engine/render/material.h"
 #include "engine/tween/easing.h"
 #include "game/menus/menu.h"
 
@@ -29,6 +31,22 @@ engine::FieldInfo EaseField(std::string name, engine::Ease T::*member) {
   };
   f.get = [member](const engine::Component& c) {
     return nlohmann::json(engine::EaseName(static_cast<const T&>(c).*member));
+  };
+  return f;
+}
+
+// A colour read as [r, g, b(, a)] (0..1) or "#RRGGBB(AA)", as the UI's own colours are.
+template <class T>
+engine::FieldInfo ColorField(std::string name, engine::Vec4 T::*member) {
+  engine::FieldInfo f;
+  f.name = std::move(name);
+  f.kind = "color";
+  f.set = [member](engine::Component& c, const nlohmann::json& j, const engine::FieldContext&,
+                   std::string& error) {
+    return engine::ReadColorJson(j, static_cast<T&>(c).*member, error);
+  };
+  f.get = [member](const engine::Component& c) {
+    return engine::json_values::Write(static_cast<const T&>(c).*member);
   };
   return f;
 }

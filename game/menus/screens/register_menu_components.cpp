@@ -1,0 +1,71 @@
+#include "game/menus/screens/register_menu_components.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_components.h"
+#include "game/menus/menu_component_fields.h"
+#include "game/menus/screens/end_game_menu.h"
+#include "game/menus/screens/in_game_menu.h"
+#include "game/menus/screens/list_controller.h"
+#include "game/menus/screens/main_menu.h"
+#include "game/menus/screens/menu_pulse.h"
+#include "game/menus/screens/pause_menu.h"
+#include "game/menus/screens/play_button_handler.h"
+#include "game/menus/screens/ranking_object.h"
+#include "game/menus/screens/rounded_image.h"
+#include "game/menus/screens/text_shadow.h"
+
+void RegisterMenuComponents() {
+  engine::RegisterUiComponents();
+  RegisterMenuFrameworkComponents();
+  auto& registry = engine::ComponentRegistry::Get();
+
+  menu_fields::RegisterMenu<MainMenu>("MainMenu")
+      .Ref("levelText", &MainMenu::levelText)
+      .Ref("startButton", &MainMenu::startButton)
+      .Ref("currencyText", &MainMenu::currencyText);
+
+  menu_fields::RegisterMenu<InGameMenu>("InGameMenu")
+      .Ref("currentLevel", &InGameMenu::currentLevel)
+      .Ref("nextLevel", &InGameMenu::nextLevel)
+      .Ref("progressBar", &InGameMenu::progressBar)
+      .Ref("rankText", &InGameMenu::rankText)
+      .Ref("pauseButton", &InGameMenu::pauseButton)
+      .Ref("playerMarker", &InGameMenu::playerMarker)
+      .Ref("enemyMarker", &InGameMenu::enemyMarker)
+      .Ref("markerContainer", &InGameMenu::markerContainer)
+      .Field("keepPauseButton", &InGameMenu::keepPauseButton);
+
+  menu_fields::RegisterMenu<PauseMenu>("PauseMenu")
+      .Ref("resumeButton", &PauseMenu::resumeButton)
+      .Ref("homeButton", &PauseMenu::homeButton);
+
+  menu_fields::RegisterMenu<EndGameMenu>("EndGameMenu")
+      .Ref("gameOverText", &EndGameMenu::gameOverText)
+      .Ref("continueButton", &EndGameMenu::continueButton)
+      .Ref("rankText", &EndGameMenu::rankText)
+      .RefList("ranking", &EndGameMenu::ranking)
+      .Ref("currencyText", &EndGameMenu::currencyText)
+      .Field("tintResult", &EndGameMenu::tintResult)
+      .Custom(menu_fields::ColorField("winColor", &EndGameMenu::winColor))
+      .Custom(menu_fields::ColorField("loseColor", &EndGameMenu::loseColor));
+
+  registry.Register<PlayButtonHandler>("PlayButtonHandler");
+  registry.Register<ListController>("ListController")
+      .Ref("rowTemplate", &ListController::rowTemplate);
+  registry.Register<RankingObject>("RankingObject")
+      .Ref("name", &RankingObject::name)
+      .Ref("coin", &RankingObject::coin)
+      .Ref("kill", &RankingObject::kill);
+
+  registry.Register<RoundedImage>("RoundedImage")
+      .Field("radius", &RoundedImage::radius)
+      .Field("ring", &RoundedImage::ring);
+  registry.Register<TextShadow>("TextShadow").Ref("source", &TextShadow::source);
+  registry.Register<MenuPulse>("MenuPulse")
+      .Field("scale", &MenuPulse::scale)
+      .Field("period", &MenuPulse::period);
+}
