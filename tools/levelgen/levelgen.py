@@ -29,6 +29,7 @@ ROOT = Path(__file__).resolve().parents[2]
 RESOURCES = ROOT / "content" / "Resources"
 KILL_DROP = 25.0
 PLATFORM_THICKNESS = 3.0
+RINGS_PARENT = "Multipliers"
 RING_HEIGHT = 3.2  # ring centre above the platform top: the box reaches the ground
 REFERENCE = Bot(press_lead=8.0, release_angle=0.0)
 PLAYERS = {
@@ -92,6 +93,24 @@ def ground_nodes(layout):
     return nodes
 
 
+def rebase_refs(node, prefix):
+    """References in a template start at its file's root: a copied subtree's references get
+    the path of the copy in front."""
+    def rebase(value):
+        if isinstance(value, dict):
+            if "ref" in value:
+                value["ref"] = prefix + ("/" + value["ref"] if value["ref"] else "")
+            for v in value.values():
+                rebase(v)
+        elif isinstance(value, list):
+            for v in value:
+                rebase(v)
+    for component in node.get("components", []):
+        rebase(component.get("fields", {}))
+    for child in node.get("children", []):
+        rebase_refs(child, prefix)
+
+
 def ring_node(ring_template, name, position, value):
     node = copy.deepcopy(ring_template)
     node["name"] = name
@@ -99,6 +118,7 @@ def ring_node(ring_template, name, position, value):
     for component in node.get("components", []):
         if component["type"] == "MultiplierViewController":
             component.setdefault("fields", {})["multiplierValue"] = int(value)
+    rebase_refs(node, RINGS_PARENT + "/" + name)
     return node
 
 
@@ -192,13 +212,13 @@ def build_level(number, layout, ring_template):
         "components": [
             {"type": "LevelViewController",
              "fields": {"spawnPoints": {"ref": "SpawnPoints"}, "endPoint": {"ref": "EndPoint"},
-                        "multipliersParent": {"ref": "Multipliers"}}},
+                        "multipliersParent": {"ref": RINGS_PARENT}}},
             {"type": "LevelKillHeight", "fields": {"killHeight": r(top0 - KILL_DROP)}},
         ],
         "children": [
             {"name": "SpawnPoints", "children": spawn},
             {"name": "EndPoint", "position": vec(0, finish_top, layout["finish_z"])},
-            {"name": "Multipliers", "children": rings},
+            {"name": RINGS_PARENT, "children": rings},
             {"name": "Course", "children": ground_nodes(layout)},
             {"name": "Obstacles", "children": obstacles},
         ],

@@ -43,8 +43,8 @@ LevelController::LevelController(GameData& data) {
   LevelViewController* view = session ? session->level : nullptr;
   if (!view || !view->spawnPoints || view->spawnPoints->childCount() == 0 || !view->endPoint) {
     // Without a usable level nothing can be placed; the session runs on empty.
-    Dbg::LogError(this, "level template " + std::to_string(number) +
-                            " is missing or lacks spawn points or an end point");
+    Dbg::LogError(this, "\"Levels/Level" + std::to_string(number) +
+                            "\" is missing or lacks spawn points or an end point");
     return;
   }
   session->startPos = view->spawnPoints->GetChild(0)->position();
