@@ -75,9 +75,9 @@ TEST_F(ListControllerTest, RebuildingReusesReturnedRowsFirstInFirstOut) {
   for (engine::GameObject* row : list->GetElements()) EXPECT_TRUE(row->activeSelf());
   EXPECT_EQ(list->pooled(), (std::vector<engine::GameObject*>{first[3], first[4]}));
   for (engine::GameObject* row : list->pooled()) EXPECT_FALSE(row->activeSelf());
-  // Rows in use come first among the children, in the order they were handed out.
+  // Each row handed out moved to the end: rows in use are the last children, in order.
   const std::vector<engine::GameObject*> children = Children();
-  EXPECT_EQ(std::vector<engine::GameObject*>(children.begin(), children.begin() + 3),
+  EXPECT_EQ(std::vector<engine::GameObject*>(children.end() - 3, children.end()),
             list->GetElements());
 }
 
