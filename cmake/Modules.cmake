@@ -1,6 +1,8 @@
 # Helpers shared by every module folder.
 
-set(RS_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# GCC 12 reports false -Wrestrict overlaps in inlined std::string concatenation at -O3
+# (GCC bug 105329); the warning is off in optimised builds only.
+set(RS_WARNINGS -Wall -Wextra -Wpedantic -Werror $<$<CONFIG:Release>:-Wno-restrict>)
 
 # rs_library(<name> [DEPS <targets>...])
 # A static library of every .cpp in the calling folder; the folder's parent tree root

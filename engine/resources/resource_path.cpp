@@ -51,7 +51,9 @@ bool IsValidResourcePath(std::string_view path, std::string* error) {
     const std::string_view segment = path.substr(start, end - start);
     if (segment.empty()) return Fail(error, "empty path segments are not allowed");
     if (segment == "." || segment == "..") {
-      return Fail(error, "'" + std::string(segment) + "' segments are not allowed");
+      std::string message(1, '\'');
+      message.append(segment).append("' segments are not allowed");
+      return Fail(error, message);
     }
     if (slash == std::string_view::npos) break;
     start = slash + 1;

@@ -1,6 +1,6 @@
 #include "game/session/boot/game_boot.h"
 
-#include "engine/anim/animator.h"
+#include "engine/anim/register_anim_components.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
