@@ -77,7 +77,8 @@ Level BuildLevel(float overlap) {
   const Vec3 playerCentre = enemyCentre - Vec3(0, 0, overlap < 0 ? 0.0f : 2.0f * radius - overlap);
   const int enemyLayer = engine::Layers::NameToLayer("Enemy");
   const int playerLayer = engine::Layers::NameToLayer("Player");
-  for (int i = 0; i < kCrowd; ++i) level.enemies.push_back(Clone(scene, InDisc(rng, enemyCentre, radius), enemyLayer, i % 2));
+  for (int i = 0; i < kCrowd; ++i)
+    level.enemies.push_back(Clone(scene, InDisc(rng, enemyCentre, radius), enemyLayer, i % 2));
   for (int i = 0; i < kCrowd; ++i) {
     level.players.push_back(Clone(scene, InDisc(rng, playerCentre, radius), playerLayer, i % 2));
   }
@@ -134,7 +135,8 @@ void BM_SphereCastOneByOne(benchmark::State& state) {
   for (auto _ : state) {
     hits = 0;
     for (const auto& c : level.casts) {
-      hits += engine::Physics::SphereCast(c.origin, c.radius, c.direction, c.distance, c.layerMask, hit);
+      hits += engine::Physics::SphereCast(c.origin, c.radius, c.direction, c.distance, c.layerMask,
+                                          hit);
     }
   }
   state.counters["hits"] = hits;
@@ -151,7 +153,8 @@ void BM_SyncMovedCrowd(benchmark::State& state) {
   float step = 0.2f;
   for (auto _ : state) {
     state.PauseTiming();
-    for (auto* e : level.enemies) e->transform().setPosition(e->transform().position() + Vec3(0, 0, step));
+    for (auto* e : level.enemies)
+      e->transform().setPosition(e->transform().position() + Vec3(0, 0, step));
     step = -step;
     state.ResumeTiming();
     benchmark::DoNotOptimize(engine::Physics::CheckSphere({0, 100, 0}, 0.1f, enemyMask));
@@ -188,7 +191,8 @@ void BM_QueryNothingMoved(benchmark::State& state) {
   const std::uint32_t groundMask = engine::Layers::GetMask({"Ground"});
   engine::RaycastHit hit;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(engine::Physics::Raycast({0, 5, 100}, {0, -1, 0}, 100.0f, groundMask, hit));
+    benchmark::DoNotOptimize(
+        engine::Physics::Raycast({0, 5, 100}, {0, -1, 0}, 100.0f, groundMask, hit));
   }
   Finish();
 }

@@ -26,7 +26,9 @@ struct Bounds {
     return d.x <= e.x && d.y <= e.y && d.z <= e.z;
   }
   void Encapsulate(Vec3 p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
-  void Encapsulate(const Bounds& o) { *this = FromMinMax(glm::min(min(), o.min()), glm::max(max(), o.max())); }
+  void Encapsulate(const Bounds& o) {
+    *this = FromMinMax(glm::min(min(), o.min()), glm::max(max(), o.max()));
+  }
   Vec3 ClosestPoint(Vec3 p) const { return glm::clamp(p, min(), max()); }
 };
 

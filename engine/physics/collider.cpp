@@ -12,8 +12,12 @@ Collider::~Collider() {
   if (slot_ != physics_detail::kNoSlot) PhysicsWorld::Instance().state().RemoveCollider(*this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().state().AddCollider(*this); }
-void Collider::OnDisable() { PhysicsWorld::Instance().state().RemoveCollider(*this); }
+void Collider::OnEnable() {
+  PhysicsWorld::Get().state().AddCollider(*this);
+}
+void Collider::OnDisable() {
+  PhysicsWorld::Instance().state().RemoveCollider(*this);
+}
 
 void Collider::setIsTrigger(bool trigger) {
   if (trigger == isTrigger_) return;

@@ -40,7 +40,8 @@ class Collider : public Component {
 
  private:
   friend class physics_detail::WorldState;
-  virtual void FillShape(const physics_detail::ColliderPose& pose, physics_detail::WorldShape& out) const = 0;
+  virtual void FillShape(const physics_detail::ColliderPose& pose,
+                         physics_detail::WorldShape& out) const = 0;
   physics_detail::WorldShape CurrentShape() const;
 
   bool isTrigger_ = false;
@@ -56,7 +57,8 @@ class BoxCollider : public Collider {
   void setSize(Vec3 size);
 
  private:
-  void FillShape(const physics_detail::ColliderPose& pose, physics_detail::WorldShape& out) const override;
+  void FillShape(const physics_detail::ColliderPose& pose,
+                 physics_detail::WorldShape& out) const override;
   Vec3 center_{0.0f};
   Vec3 size_{1.0f};
 };
@@ -70,7 +72,8 @@ class SphereCollider : public Collider {
   void setRadius(float radius);
 
  private:
-  void FillShape(const physics_detail::ColliderPose& pose, physics_detail::WorldShape& out) const override;
+  void FillShape(const physics_detail::ColliderPose& pose,
+                 physics_detail::WorldShape& out) const override;
   Vec3 center_{0.0f};
   float radius_ = 0.5f;
 };
@@ -91,7 +94,8 @@ class CapsuleCollider : public Collider {
   void setDirection(int direction);
 
  private:
-  void FillShape(const physics_detail::ColliderPose& pose, physics_detail::WorldShape& out) const override;
+  void FillShape(const physics_detail::ColliderPose& pose,
+                 physics_detail::WorldShape& out) const override;
   Vec3 center_{0.0f};
   float radius_ = 0.5f;
   float height_ = 2.0f;

@@ -1,7 +1,6 @@
 #include "engine/physics/collider_tree.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace engine::physics_detail {
 
@@ -127,7 +126,8 @@ void ColliderTree::Build(std::uint32_t node, std::uint32_t begin, std::uint32_t 
   if (first != last) {
     const std::uint32_t bit = 0x80000000u >> __builtin_clz(first ^ last);
     mid = static_cast<std::uint32_t>(
-        std::partition_point(codes_.begin() + begin, codes_.begin() + end, [&](std::uint32_t c) { return (c & bit) == 0; }) -
+        std::partition_point(codes_.begin() + begin, codes_.begin() + end,
+                             [&](std::uint32_t c) { return (c & bit) == 0; }) -
         codes_.begin());
   }
   const auto left = static_cast<std::uint32_t>(nodes_.size());
@@ -144,20 +144,15 @@ void ColliderTree::Refit() {
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     Node& n = nodes_[i];
     Aabb box;
-    std::int64_t minId = std::numeric_limits<std::int64_t>::max();
     if (n.count > 0) {
       for (std::uint32_t k = n.first; k < n.first + n.count; ++k) {
-        if (items_[k].slot == kNone) continue;
-        box.Grow(items_[k].box);
-        minId = std::min(minId, items_[k].id);
+        if (items_[k].slot != kNone) box.Grow(items_[k].box);
       }
     } else {
       box = nodes_[n.first].box;
       box.Grow(nodes_[n.first + 1].box);
-      minId = std::min(nodes_[n.first].minId, nodes_[n.first + 1].minId);
     }
     n.box = box;
-    n.minId = minId;
   }
   boxesDirty_ = false;
 }

@@ -18,7 +18,9 @@ class ColliderTree {
   void Insert(std::uint32_t slot, const Aabb& box, bool trigger, std::int64_t id);
   void Update(std::uint32_t slot, const Aabb& box, bool trigger);
   void Remove(std::uint32_t slot);
-  bool Contains(std::uint32_t slot) const { return slot < positions_.size() && positions_[slot] != kNone; }
+  bool Contains(std::uint32_t slot) const {
+    return slot < positions_.size() && positions_[slot] != kNone;
+  }
   std::size_t size() const { return live_; }
 
   // Brings the hierarchy up to date; call on the main thread before querying. Colliders
@@ -33,9 +35,10 @@ class ColliderTree {
   // Visits the colliders whose boxes, grown by `grow`, the ray o + t d (0 <= t <= maxT) passes;
   // fn(slot, id, maxT) may lower maxT to prune farther colliders. Candidates at the current
   // maxT are still visited so callers can break ties, except that once maxT is 0 only
-  // colliders older than `tieId` (which the caller may lower as it goes) are visited.
+  // colliders whose boxes lie within `touchCut` of o (which the caller may lower as it goes)
+  // are visited.
   template <class Fn>
-  void QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTriggers, const std::int64_t& tieId,
+  void QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTriggers, const float& touchCut,
                 Fn&& fn) const;
 
  private:
@@ -43,7 +46,6 @@ class ColliderTree {
     Aabb box;
     std::uint32_t first = 0;  // leaf: first item; inner: left child (right child follows it)
     std::uint32_t count = 0;  // items in a leaf, 0 for inner nodes
-    std::int64_t minId = 0;   // oldest collider below
   };
   struct Item {
     Aabb box;
@@ -57,6 +59,7 @@ class ColliderTree {
   void Rebuild();
   void Build(std::uint32_t node, std::uint32_t begin, std::uint32_t end, int depth);
   void Refit();
+  static float SqrDistance(Vec3 p, const Aabb& b);
   static bool RayHitsBox(const Aabb& b, Vec3 o, Vec3 inv, const bool* flat, float grow, float maxT);
 
   std::vector<Node> nodes_;
@@ -94,8 +97,8 @@ void ColliderTree::QueryBox(const Aabb& box, bool withTriggers, Fn&& fn) const {
 }
 
 template <class Fn>
-void ColliderTree::QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTriggers, const std::int64_t& tieId,
-                            Fn&& fn) const {
+void ColliderTree::QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTriggers,
+                            const float& touchCut, Fn&& fn) const {
   bool flat[3];
   Vec3 inv;
   for (int i = 0; i < 3; ++i) {
@@ -116,10 +119,11 @@ void ColliderTree::QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTri
   const bool boxOnly = finite && maxT <= 2.0f * grow;
   auto passes = [&](const Aabb& b) {
     if (finite && !b.Overlaps(swept)) return false;
+    if (maxT == 0.0f) return SqrDistance(o, b) <= touchCut * touchCut;
     return boxOnly || RayHitsBox(b, o, inv, flat, grow, maxT);
   };
   auto visitItem = [&](const Item& it) {
-    if (it.slot == kNone || (!withTriggers && it.trigger) || (maxT == 0.0f && it.id > tieId) || !passes(it.box)) {
+    if (it.slot == kNone || (!withTriggers && it.trigger) || !passes(it.box)) {
       return;
     }
     const float next = fn(it.slot, it.id, maxT);
@@ -134,26 +138,33 @@ void ColliderTree::QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTri
     stack[top++] = 0;
     while (top > 0) {
       const Node& n = nodes_[stack[--top]];
-      if ((maxT == 0.0f && n.minId > tieId) || !passes(n.box)) continue;
+      if (!passes(n.box)) continue;
       if (n.count > 0) {
         for (std::uint32_t i = n.first; i < n.first + n.count; ++i) visitItem(items_[i]);
       } else if (boxOnly) {
-        // Older subtree first: a short cast often starts touching several colliders, and
-        // finding the oldest of them early lets the age cut skip the rest.
-        const bool leftFirst = nodes_[n.first].minId <= nodes_[n.first + 1].minId;
+        // Subtree nearer the origin first: a short cast often starts touching several
+        // colliders, and finding the nearest early lets the distance cut skip the rest.
+        const bool leftFirst =
+            SqrDistance(o, nodes_[n.first].box) <= SqrDistance(o, nodes_[n.first + 1].box);
         stack[top++] = leftFirst ? n.first + 1 : n.first;
         stack[top++] = leftFirst ? n.first : n.first + 1;
       } else {
         // Nearer child on top of the stack, so maxT shrinks sooner.
-        const bool leftFirst = glm::dot(nodes_[n.first].box.min + nodes_[n.first].box.max -
-                                            nodes_[n.first + 1].box.min - nodes_[n.first + 1].box.max,
-                                        d) <= 0.0f;
+        const bool leftFirst =
+            glm::dot(nodes_[n.first].box.min + nodes_[n.first].box.max -
+                         nodes_[n.first + 1].box.min - nodes_[n.first + 1].box.max,
+                     d) <= 0.0f;
         stack[top++] = leftFirst ? n.first + 1 : n.first;
         stack[top++] = leftFirst ? n.first : n.first + 1;
       }
     }
   }
   for (std::size_t i = built_; i < items_.size(); ++i) visitItem(items_[i]);
+}
+
+inline float ColliderTree::SqrDistance(Vec3 p, const Aabb& b) {
+  const Vec3 d = glm::max(glm::max(b.min - p, p - b.max), Vec3(0.0f));
+  return glm::dot(d, d);
 }
 
 inline bool ColliderTree::RayHitsBox(const Aabb& b, Vec3 o, Vec3 inv, const bool* flat, float grow,

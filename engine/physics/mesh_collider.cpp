@@ -41,15 +41,19 @@ bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t
     Log::Error("MeshCollider on " + name() + ": " + why + "; kept the old mesh");
     return false;
   };
-  if (indices.size() % 3 != 0) return reject(std::to_string(indices.size()) + " indices are not whole triangles");
-  if (vertices.size() > 0x7FFFFFFFu || indices.size() > 0x7FFFFFFFu) return reject("the mesh is too large");
+  if (indices.size() % 3 != 0)
+    return reject(std::to_string(indices.size()) + " indices are not whole triangles");
+  if (vertices.size() > 0x7FFFFFFFu || indices.size() > 0x7FFFFFFFu)
+    return reject("the mesh is too large");
   for (std::uint32_t i : indices) {
     if (i >= vertices.size()) {
-      return reject("index " + std::to_string(i) + " is beyond the " + std::to_string(vertices.size()) + " vertices");
+      return reject("index " + std::to_string(i) + " is beyond the " +
+                    std::to_string(vertices.size()) + " vertices");
     }
   }
   for (const Vec3& v : vertices) {
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return reject("a vertex is not finite");
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+      return reject("a vertex is not finite");
   }
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
@@ -58,7 +62,8 @@ bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t
   return true;
 }
 
-void MeshCollider::FillShape(const physics_detail::ColliderPose& pose, physics_detail::WorldShape& out) const {
+void MeshCollider::FillShape(const physics_detail::ColliderPose& pose,
+                             physics_detail::WorldShape& out) const {
   out.kind = physics_detail::ShapeKind::Mesh;
   out.center = pose.position;
   out.rotation = pose.rotation;

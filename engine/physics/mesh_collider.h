@@ -29,7 +29,8 @@ class MeshCollider : public Collider {
   std::shared_ptr<const physics_detail::MeshData> meshData() const { return data_; }
 
  private:
-  void FillShape(const physics_detail::ColliderPose& pose, physics_detail::WorldShape& out) const override;
+  void FillShape(const physics_detail::ColliderPose& pose,
+                 physics_detail::WorldShape& out) const override;
   std::vector<Vec3> vertices_;
   std::vector<std::uint32_t> indices_;
   std::shared_ptr<const physics_detail::MeshData> data_;

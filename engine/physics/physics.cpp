@@ -17,8 +17,8 @@ physics_detail::WorldState& Ready(std::uint32_t mask, bool forBatch = false) {
   return state;
 }
 
-SphereCastCommand Command(Vec3 origin, float radius, Vec3 direction, float distance, std::uint32_t mask,
-                          QueryTriggers triggers) {
+SphereCastCommand Command(Vec3 origin, float radius, Vec3 direction, float distance,
+                          std::uint32_t mask, QueryTriggers triggers) {
   SphereCastCommand c;
   c.origin = origin;
   c.radius = radius;
@@ -31,15 +31,24 @@ SphereCastCommand Command(Vec3 origin, float radius, Vec3 direction, float dista
 
 }  // namespace
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+  return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+  return collider ? &collider->transform() : nullptr;
+}
 
-Vec3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
-void Physics::setGravity(Vec3 gravity) { PhysicsWorld::Get().setGravity(gravity); }
+Vec3 Physics::gravity() {
+  return PhysicsWorld::Get().gravity();
+}
+void Physics::setGravity(Vec3 gravity) {
+  PhysicsWorld::Get().setGravity(gravity);
+}
 
-bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
-                      QueryTriggers triggers) {
-  return Ready(layerMask).CastOne(Command(origin, 0.0f, direction, maxDistance, layerMask, triggers), hit);
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                      RaycastHit& hit, QueryTriggers triggers) {
+  return Ready(layerMask).CastOne(
+      Command(origin, 0.0f, direction, maxDistance, layerMask, triggers), hit);
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
@@ -51,33 +60,40 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint3
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                             std::uint32_t layerMask, QueryTriggers triggers) {
   std::vector<RaycastHit> hits;
-  Ready(layerMask).CastAll(Command(origin, 0.0f, direction, maxDistance, layerMask, triggers), hits);
+  Ready(layerMask).CastAll(Command(origin, 0.0f, direction, maxDistance, layerMask, triggers),
+                           hits);
   return hits;
 }
 
-bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                         RaycastHit& hit, QueryTriggers triggers) {
-  return Ready(layerMask).CastOne(Command(origin, radius, direction, maxDistance, layerMask, triggers), hit);
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                         std::uint32_t layerMask, RaycastHit& hit, QueryTriggers triggers) {
+  return Ready(layerMask).CastOne(
+      Command(origin, radius, direction, maxDistance, layerMask, triggers), hit);
 }
 
-std::vector<RaycastHit> Physics::SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                               std::uint32_t layerMask, QueryTriggers triggers) {
+std::vector<RaycastHit> Physics::SphereCastAll(Vec3 origin, float radius, Vec3 direction,
+                                               float maxDistance, std::uint32_t layerMask,
+                                               QueryTriggers triggers) {
   std::vector<RaycastHit> hits;
-  Ready(layerMask).CastAll(Command(origin, radius, direction, maxDistance, layerMask, triggers), hits);
+  Ready(layerMask).CastAll(Command(origin, radius, direction, maxDistance, layerMask, triggers),
+                           hits);
   return hits;
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask,
                                               QueryTriggers triggers) {
-  return Ready(layerMask).OverlapSphere(center, radius, layerMask, triggers == QueryTriggers::Collide);
+  return Ready(layerMask).OverlapSphere(center, radius, layerMask,
+                                        triggers == QueryTriggers::Collide);
 }
 
-std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32_t layerMask,
-                                           QueryTriggers triggers) {
-  return Ready(layerMask).OverlapBox(center, halfExtents, rotation, layerMask, triggers == QueryTriggers::Collide);
+std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation,
+                                           std::uint32_t layerMask, QueryTriggers triggers) {
+  return Ready(layerMask).OverlapBox(center, halfExtents, rotation, layerMask,
+                                     triggers == QueryTriggers::Collide);
 }
 
-bool Physics::CheckSphere(Vec3 center, float radius, std::uint32_t layerMask, QueryTriggers triggers) {
+bool Physics::CheckSphere(Vec3 center, float radius, std::uint32_t layerMask,
+                          QueryTriggers triggers) {
   return !OverlapSphere(center, radius, layerMask, triggers).empty();
 }
 
@@ -86,8 +102,8 @@ bool Physics::CheckBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32
   return !OverlapBox(center, halfExtents, rotation, layerMask, triggers).empty();
 }
 
-void Physics::SphereCastBatch(const std::vector<SphereCastCommand>& commands, std::vector<RaycastHit>& results,
-                              std::size_t minCommandsPerJob) {
+void Physics::SphereCastBatch(const std::vector<SphereCastCommand>& commands,
+                              std::vector<RaycastHit>& results, std::size_t minCommandsPerJob) {
   std::uint32_t mask = 0;
   for (const SphereCastCommand& c : commands) mask |= c.layerMask;
   // Everything the casts read is brought up to date here; the workers only read.
@@ -95,10 +111,13 @@ void Physics::SphereCastBatch(const std::vector<SphereCastCommand>& commands, st
   results.assign(commands.size(), RaycastHit{});
   Jobs::ParallelForRange(commands.size(), std::max<std::size_t>(1, minCommandsPerJob),
                          [&](std::size_t begin, std::size_t end) {
-                           for (std::size_t i = begin; i < end; ++i) state.CastOne(commands[i], results[i]);
+                           for (std::size_t i = begin; i < end; ++i)
+                             state.CastOne(commands[i], results[i]);
                          });
 }
 
-void Physics::SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
+void Physics::SyncTransforms() {
+  PhysicsWorld::Get().SyncTransforms();
+}
 
 }  // namespace engine

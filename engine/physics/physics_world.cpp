@@ -45,13 +45,29 @@ void PhysicsWorld::EnsureHooked() {
   Runtime::Get().AddHook(Phase::FixedStep, [this, guard] { Step(Time::fixedDeltaTime()); });
 }
 
-Vec3 PhysicsWorld::gravity() const { return state_->gravity(); }
-void PhysicsWorld::setGravity(Vec3 gravity) { state_->setGravity(gravity); }
-void PhysicsWorld::Step(float dt) { state_->Step(dt); }
-void PhysicsWorld::SyncTransforms() { state_->SyncQueries(); }
-void PhysicsWorld::Reset() { state_->ResetSimulation(); }
-std::size_t PhysicsWorld::colliderCount() const { return state_->colliderCount(); }
-std::size_t PhysicsWorld::rigidbodyCount() const { return state_->bodyCount(); }
-std::size_t PhysicsWorld::simulatedObjectCount() const { return state_->simulatedObjectCount(); }
+Vec3 PhysicsWorld::gravity() const {
+  return state_->gravity();
+}
+void PhysicsWorld::setGravity(Vec3 gravity) {
+  state_->setGravity(gravity);
+}
+void PhysicsWorld::Step(float dt) {
+  state_->Step(dt);
+}
+void PhysicsWorld::SyncTransforms() {
+  state_->SyncQueries();
+}
+void PhysicsWorld::Reset() {
+  state_->ResetSimulation();
+}
+std::size_t PhysicsWorld::colliderCount() const {
+  return state_->colliderCount();
+}
+std::size_t PhysicsWorld::rigidbodyCount() const {
+  return state_->bodyCount();
+}
+std::size_t PhysicsWorld::simulatedObjectCount() const {
+  return state_->simulatedObjectCount();
+}
 
 }  // namespace engine

@@ -9,10 +9,14 @@
 namespace engine {
 namespace {
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool Accept(bool ok, const Collider& c, const char* field) {
-  if (!ok) Log::Error(std::string(c.typeName()) + " on " + c.name() + ": " + field + " must be finite; kept the old value");
+  if (!ok)
+    Log::Error(std::string(c.typeName()) + " on " + c.name() + ": " + field +
+               " must be finite; kept the old value");
   return ok;
 }
 
@@ -30,7 +34,8 @@ void BoxCollider::setSize(Vec3 size) {
   ShapeChanged();
 }
 
-void BoxCollider::FillShape(const physics_detail::ColliderPose& pose, physics_detail::WorldShape& out) const {
+void BoxCollider::FillShape(const physics_detail::ColliderPose& pose,
+                            physics_detail::WorldShape& out) const {
   out.kind = physics_detail::ShapeKind::Box;
   out.center = pose.Point(center_);
   out.rotation = pose.rotation;
@@ -50,7 +55,8 @@ void SphereCollider::setRadius(float radius) {
   ShapeChanged();
 }
 
-void SphereCollider::FillShape(const physics_detail::ColliderPose& pose, physics_detail::WorldShape& out) const {
+void SphereCollider::FillShape(const physics_detail::ColliderPose& pose,
+                               physics_detail::WorldShape& out) const {
   out.kind = physics_detail::ShapeKind::Sphere;
   out.center = pose.Point(center_);
   out.rotation = pose.rotation;
@@ -86,7 +92,8 @@ void CapsuleCollider::setDirection(int direction) {
   ShapeChanged();
 }
 
-void CapsuleCollider::FillShape(const physics_detail::ColliderPose& pose, physics_detail::WorldShape& out) const {
+void CapsuleCollider::FillShape(const physics_detail::ColliderPose& pose,
+                                physics_detail::WorldShape& out) const {
   const int a = direction_;
   const int b = (a + 1) % 3;
   const int c = (a + 2) % 3;

@@ -22,13 +22,16 @@ FieldInfo Property(std::string name, V (T::*get)() const, S (T::*set)(V)) {
     (static_cast<T&>(c).*set)(value);
     return true;
   };
-  f.get = [get](const Component& c) { return json_values::Write((static_cast<const T&>(c).*get)()); };
+  f.get = [get](const Component& c) {
+    return json_values::Write((static_cast<const T&>(c).*get)());
+  };
   return f;
 }
 
 template <class T>
 void ColliderFields(ComponentRegistry::Builder<T>& b) {
-  b.Custom(Property<Collider, bool, void>("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger));
+  b.Custom(
+      Property<Collider, bool, void>("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger));
 }
 
 // {"vertices": [[x, y, z], ...], "indices": [i, ...]}: one field, so that the two arrays are
@@ -54,7 +57,8 @@ FieldInfo MeshField() {
   };
   f.get = [](const Component& c) {
     const auto& m = static_cast<const MeshCollider&>(c);
-    return nlohmann::json{{"vertices", json_values::Write(m.vertices())}, {"indices", json_values::Write(m.indices())}};
+    return nlohmann::json{{"vertices", json_values::Write(m.vertices())},
+                          {"indices", json_values::Write(m.indices())}};
   };
   return f;
 }
@@ -69,7 +73,9 @@ FieldInfo ConstraintsField() {
     static_cast<Rigidbody&>(c).setConstraints(static_cast<RigidbodyConstraints>(bits & 126));
     return true;
   };
-  f.get = [](const Component& c) { return nlohmann::json(static_cast<int>(static_cast<const Rigidbody&>(c).constraints())); };
+  f.get = [](const Component& c) {
+    return nlohmann::json(static_cast<int>(static_cast<const Rigidbody&>(c).constraints()));
+  };
   return f;
 }
 
@@ -79,21 +85,27 @@ void RegisterPhysicsComponents() {
   auto& registry = ComponentRegistry::Get();
   {
     auto b = registry.Register<BoxCollider>("BoxCollider");
-    b.Custom(Property<BoxCollider, Vec3, void>("center", &BoxCollider::center, &BoxCollider::setCenter));
+    b.Custom(
+        Property<BoxCollider, Vec3, void>("center", &BoxCollider::center, &BoxCollider::setCenter));
     b.Custom(Property<BoxCollider, Vec3, void>("size", &BoxCollider::size, &BoxCollider::setSize));
     ColliderFields(b);
   }
   {
     auto b = registry.Register<SphereCollider>("SphereCollider");
-    b.Custom(Property<SphereCollider, Vec3, void>("center", &SphereCollider::center, &SphereCollider::setCenter));
-    b.Custom(Property<SphereCollider, float, void>("radius", &SphereCollider::radius, &SphereCollider::setRadius));
+    b.Custom(Property<SphereCollider, Vec3, void>("center", &SphereCollider::center,
+                                                  &SphereCollider::setCenter));
+    b.Custom(Property<SphereCollider, float, void>("radius", &SphereCollider::radius,
+                                                   &SphereCollider::setRadius));
     ColliderFields(b);
   }
   {
     auto b = registry.Register<CapsuleCollider>("CapsuleCollider");
-    b.Custom(Property<CapsuleCollider, Vec3, void>("center", &CapsuleCollider::center, &CapsuleCollider::setCenter));
-    b.Custom(Property<CapsuleCollider, float, void>("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius));
-    b.Custom(Property<CapsuleCollider, float, void>("height", &CapsuleCollider::height, &CapsuleCollider::setHeight));
+    b.Custom(Property<CapsuleCollider, Vec3, void>("center", &CapsuleCollider::center,
+                                                   &CapsuleCollider::setCenter));
+    b.Custom(Property<CapsuleCollider, float, void>("radius", &CapsuleCollider::radius,
+                                                    &CapsuleCollider::setRadius));
+    b.Custom(Property<CapsuleCollider, float, void>("height", &CapsuleCollider::height,
+                                                    &CapsuleCollider::setHeight));
     b.Custom(Property<CapsuleCollider, int, void>("direction", &CapsuleCollider::direction,
                                                   &CapsuleCollider::setDirection));
     ColliderFields(b);
@@ -107,9 +119,12 @@ void RegisterPhysicsComponents() {
     auto b = registry.Register<Rigidbody>("Rigidbody");
     b.Custom(Property<Rigidbody, float, void>("mass", &Rigidbody::mass, &Rigidbody::setMass));
     b.Custom(Property<Rigidbody, float, void>("drag", &Rigidbody::drag, &Rigidbody::setDrag));
-    b.Custom(Property<Rigidbody, float, void>("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag));
-    b.Custom(Property<Rigidbody, bool, void>("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity));
-    b.Custom(Property<Rigidbody, bool, void>("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic));
+    b.Custom(Property<Rigidbody, float, void>("angularDrag", &Rigidbody::angularDrag,
+                                              &Rigidbody::setAngularDrag));
+    b.Custom(Property<Rigidbody, bool, void>("useGravity", &Rigidbody::useGravity,
+                                             &Rigidbody::setUseGravity));
+    b.Custom(Property<Rigidbody, bool, void>("isKinematic", &Rigidbody::isKinematic,
+                                             &Rigidbody::setIsKinematic));
     b.Custom(ConstraintsField());
   }
 }

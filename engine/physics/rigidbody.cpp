@@ -15,8 +15,12 @@
 namespace engine {
 namespace {
 
-physics_detail::WorldState& State() { return PhysicsWorld::Instance().state(); }
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+physics_detail::WorldState& State() {
+  return PhysicsWorld::Instance().state();
+}
+bool Finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -26,20 +30,29 @@ Rigidbody::~Rigidbody() {
   if (record_) State().RemoveBody(*this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().state().AddBody(*this); }
-void Rigidbody::OnDisable() { State().RemoveBody(*this); }
+void Rigidbody::OnEnable() {
+  PhysicsWorld::Get().state().AddBody(*this);
+}
+void Rigidbody::OnDisable() {
+  State().RemoveBody(*this);
+}
 
 void Rigidbody::setMass(float mass) {
   if (!(mass > 0.0f) || !std::isfinite(mass)) {
-    Log::Error("Rigidbody on " + name() + ": mass must be a positive number; kept " + std::to_string(mass_));
+    Log::Error("Rigidbody on " + name() + ": mass must be a positive number; kept " +
+               std::to_string(mass_));
     return;
   }
   mass_ = mass;
   State().ApplyBodySettings(*this);
 }
 
-void Rigidbody::setDrag(float drag) { drag_ = std::isfinite(drag) ? std::max(0.0f, drag) : drag_; }
-void Rigidbody::setAngularDrag(float drag) { angularDrag_ = std::isfinite(drag) ? std::max(0.0f, drag) : angularDrag_; }
+void Rigidbody::setDrag(float drag) {
+  drag_ = std::isfinite(drag) ? std::max(0.0f, drag) : drag_;
+}
+void Rigidbody::setAngularDrag(float drag) {
+  angularDrag_ = std::isfinite(drag) ? std::max(0.0f, drag) : angularDrag_;
+}
 
 void Rigidbody::setUseGravity(bool use) {
   useGravity_ = use;
@@ -130,7 +143,8 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
       break;
     case ForceMode::Acceleration:
       // An angular acceleration for one step of the fixed length.
-      b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor() * Time::fixedDeltaTime());
+      b->setAngularVelocity(b->getAngularVelocity() +
+                            t * b->getAngularFactor() * Time::fixedDeltaTime());
       break;
     case ForceMode::VelocityChange:
       b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
@@ -139,9 +153,10 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   b->activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier, ForceMode mode) {
-  if (!record_ || isKinematic_ || !std::isfinite(force) || !Finite(position) || !std::isfinite(radius) ||
-      !std::isfinite(upwardsModifier)) {
+void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier,
+                                  ForceMode mode) {
+  if (!record_ || isKinematic_ || !std::isfinite(force) || !Finite(position) ||
+      !std::isfinite(radius) || !std::isfinite(upwardsModifier)) {
     return;
   }
   // Distance to the body's surface, so a blast touching it pushes with full strength.

@@ -10,7 +10,9 @@
 namespace engine::physics_detail {
 namespace {
 
-btTransform MeshTransform(const WorldShape& s) { return btTransform(ToBt(s.rotation), ToBt(s.center)); }
+btTransform MeshTransform(const WorldShape& s) {
+  return btTransform(ToBt(s.rotation), ToBt(s.center));
+}
 
 // Slab test; `axis` is the axis whose slab the ray entered last (-1 when it starts inside).
 bool RayAabb(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi, float tMax, float& tEnter, int& axis) {
@@ -72,7 +74,8 @@ bool SweepLocalBox(Vec3 h, Vec3 o, Vec3 d, float r, float maxDistance, float& t,
     float best = kInf;
     for (int bit : {1, 2, 4}) {
       float tc;
-      if (RayCapsule(o, d, Corner(h, above), Corner(h, above ^ bit), r, tc)) best = std::min(best, tc);
+      if (RayCapsule(o, d, Corner(h, above), Corner(h, above ^ bit), r, tc))
+        best = std::min(best, tc);
     }
     if (best == kInf) return false;
     t = best;
@@ -161,7 +164,8 @@ Vec3 ClosestPointOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
 // Separating-axis test of a triangle against the box [-h, h].
 bool TriangleOverlapsBox(Vec3 v0, Vec3 v1, Vec3 v2, Vec3 h) {
   for (int i = 0; i < 3; ++i) {
-    if (std::min({v0[i], v1[i], v2[i]}) > h[i] || std::max({v0[i], v1[i], v2[i]}) < -h[i]) return false;
+    if (std::min({v0[i], v1[i], v2[i]}) > h[i] || std::max({v0[i], v1[i], v2[i]}) < -h[i])
+      return false;
   }
   const Vec3 edges[3] = {v1 - v0, v2 - v1, v0 - v2};
   const Vec3 n = glm::cross(edges[0], edges[1]);
@@ -184,9 +188,11 @@ bool TriangleOverlapsBox(Vec3 v0, Vec3 v1, Vec3 v2, Vec3 h) {
 bool BoxOverlapsBox(Vec3 ca, const glm::mat3& a, Vec3 ha, Vec3 cb, const glm::mat3& b, Vec3 hb) {
   const Vec3 t = cb - ca;
   auto separated = [&](Vec3 axis) {
-    const float ra = ha.x * std::fabs(glm::dot(a[0], axis)) + ha.y * std::fabs(glm::dot(a[1], axis)) +
+    const float ra = ha.x * std::fabs(glm::dot(a[0], axis)) +
+                     ha.y * std::fabs(glm::dot(a[1], axis)) +
                      ha.z * std::fabs(glm::dot(a[2], axis));
-    const float rb = hb.x * std::fabs(glm::dot(b[0], axis)) + hb.y * std::fabs(glm::dot(b[1], axis)) +
+    const float rb = hb.x * std::fabs(glm::dot(b[0], axis)) +
+                     hb.y * std::fabs(glm::dot(b[1], axis)) +
                      hb.z * std::fabs(glm::dot(b[2], axis));
     return std::fabs(glm::dot(t, axis)) > ra + rb;
   };
@@ -380,6 +386,7 @@ bool Sweep(const WorldShape& s, Vec3 o, Vec3 d, float r, float maxDistance, Swee
     hit.distance = 0.0f;
     hit.point = nearest;
     hit.normal = -d;
+    hit.touch = std::sqrt(gap2);
     return true;
   }
 
@@ -408,7 +415,8 @@ bool Sweep(const WorldShape& s, Vec3 o, Vec3 d, float r, float maxDistance, Swee
       const glm::mat3 toLocal = glm::transpose(s.axes);
       float t;
       Vec3 n, q;
-      if (!SweepLocalBox(s.halfExtents, toLocal * (o - s.center), toLocal * d, r, maxDistance, t, n, q)) {
+      if (!SweepLocalBox(s.halfExtents, toLocal * (o - s.center), toLocal * d, r, maxDistance, t, n,
+                         q)) {
         return false;
       }
       hit.distance = t;
@@ -440,8 +448,8 @@ bool OverlapsBox(const WorldShape& s, Vec3 center, Vec3 halfExtents, const glm::
     case ShapeKind::Sphere:
       return SqrDistanceToBox(toBox * (s.center - center), halfExtents) <= s.radius * s.radius;
     case ShapeKind::Capsule:
-      return SqrDistanceSegmentToBox(toBox * (s.p0 - center), toBox * (s.p1 - center), halfExtents) <=
-             s.radius * s.radius;
+      return SqrDistanceSegmentToBox(toBox * (s.p0 - center), toBox * (s.p1 - center),
+                                     halfExtents) <= s.radius * s.radius;
     case ShapeKind::Box:
       return BoxOverlapsBox(center, axes, halfExtents, s.center, s.axes, s.halfExtents);
     case ShapeKind::Mesh: {

@@ -48,7 +48,7 @@ struct WorldShape {
   Vec3 p1{0.0f};
   float radius = 0.0f;
   std::uint8_t axis = 1;  // capsule axis in the object's frame
-  glm::mat3 axes{1.0f};  // box / mesh local axes as columns
+  glm::mat3 axes{1.0f};   // box / mesh local axes as columns
   Quat rotation{1, 0, 0, 0};
   Vec3 halfExtents{0.0f};
   // Meshes are tested through Bullet: the scaled mesh shape and an object that stands for
@@ -60,8 +60,9 @@ struct WorldShape {
 
 struct SweepHit {
   float distance = 0.0f;
-  Vec3 point{0.0f};   // on the hit collider's surface
-  Vec3 normal{0.0f};  // surface normal at the hit, facing the caster
+  Vec3 point{0.0f};    // on the hit collider's surface
+  Vec3 normal{0.0f};   // surface normal at the hit, facing the caster
+  float touch = 0.0f;  // for hits at distance 0: how far the origin is from the collider
 };
 
 // Bounds of a shape whose other fields are set.
@@ -69,7 +70,8 @@ Aabb ComputeBounds(const WorldShape& s);
 
 // A sphere of radius r (r = 0: a ray) moving from o along the unit direction d for up to
 // maxDistance. Rays ignore convex colliders that contain their origin. A sphere that already
-// overlaps the collider at o hits it at distance 0 with the normal facing against d.
+// overlaps the collider at o hits it at distance 0 with the normal facing against d, and
+// `touch` tells how far o is from the collider (0 for meshes).
 bool Sweep(const WorldShape& s, Vec3 o, Vec3 d, float r, float maxDistance, SweepHit& hit);
 
 bool OverlapsSphere(const WorldShape& s, Vec3 center, float radius);

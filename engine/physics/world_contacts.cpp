@@ -120,7 +120,8 @@ void WorldState::CollectContacts(std::map<PairKey, PairReport>& out) const {
       const Slot& b = slots_[sb];
       if (!a.collider || !b.collider || a.object == b.object) continue;
       const PairKey key{a.id, b.id};
-      const float limit = touching_.count(key) ? std::numeric_limits<float>::infinity() : kEnterDistance;
+      const float limit =
+          touching_.count(key) ? std::numeric_limits<float>::infinity() : kEnterDistance;
       if (pt.getDistance() > limit) continue;
       PairReport& r = out[key];
       r.pair = {sa, sb, a.trigger || b.trigger};

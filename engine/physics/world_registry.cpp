@@ -30,11 +30,14 @@ ColliderPose MakePose(const Transform& transform) {
   p.position = Vec3(p.matrix[3]);
   p.rotation = transform.rotation();
   p.axes = glm::mat3_cast(p.rotation);
-  p.scale = Vec3(glm::length(Vec3(p.matrix[0])), glm::length(Vec3(p.matrix[1])), glm::length(Vec3(p.matrix[2])));
+  p.scale = Vec3(glm::length(Vec3(p.matrix[0])), glm::length(Vec3(p.matrix[1])),
+                 glm::length(Vec3(p.matrix[2])));
   return p;
 }
 
-WorldState::WorldState() { CreateBulletWorld(); }
+WorldState::WorldState() {
+  CreateBulletWorld();
+}
 
 WorldState::~WorldState() {
   for (auto& b : bodies_) {
@@ -51,8 +54,8 @@ void WorldState::CreateBulletWorld() {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     config_.get());
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
   // Plain colliders are moved by this world, which updates their bounds itself.
   world_->setForceUpdateAllAabbs(false);
@@ -203,9 +206,11 @@ void WorldState::SyncQueries() {
     std::uint8_t* flags = flagPages_[page].get();
     const std::size_t n = std::min(kFlagPage, count - page * kFlagPage);
     std::uint8_t* at = flags;
-    while ((at = static_cast<std::uint8_t*>(std::memchr(at, 1, static_cast<std::size_t>(flags + n - at))))) {
+    while ((at = static_cast<std::uint8_t*>(
+                std::memchr(at, 1, static_cast<std::size_t>(flags + n - at))))) {
       *at = 0;
-      const auto w = static_cast<std::uint32_t>(page * kFlagPage + static_cast<std::size_t>(at - flags));
+      const auto w =
+          static_cast<std::uint32_t>(page * kFlagPage + static_cast<std::size_t>(at - flags));
       ++at;
       // Refreshing may rebind bodies but never adds or drops watches.
       for (std::uint32_t i : watches_[w].slots) {
@@ -218,7 +223,8 @@ void WorldState::SyncQueries() {
 }
 
 void WorldState::PrepareLayers(std::uint32_t mask, bool forBatch) {
-  ForEachLayer(mask & usedLayers_, [this, forBatch](int layer) { trees_[layer].Prepare(forBatch); });
+  ForEachLayer(mask & usedLayers_,
+               [this, forBatch](int layer) { trees_[layer].Prepare(forBatch); });
 }
 
 void WorldState::RefreshSlot(std::uint32_t index, int layer) {
@@ -233,7 +239,9 @@ void WorldState::RefreshSlot(std::uint32_t index, int layer) {
       if (s.inBullet) RemoveSlotFromBullet(index);
       s.mesh = data;
       s.btShape.reset();
-      if (data) s.btShape = std::make_unique<btScaledBvhTriangleMeshShape>(data->shape.get(), ToBt(pose.scale));
+      if (data)
+        s.btShape =
+            std::make_unique<btScaledBvhTriangleMeshShape>(data->shape.get(), ToBt(pose.scale));
       if (!s.bt) {
         s.bt = std::make_unique<btCollisionObject>();
         s.bt->setUserIndex(static_cast<int>(index));
@@ -274,7 +282,8 @@ void WorldState::AddBody(Rigidbody& rb) {
   if (rb.record_) return;
   GameObject* object = &rb.gameObject();
   if (bodyByObject_.count(object)) {
-    Log::Warning("Object " + object->name() + " already has a Rigidbody; the second one is not simulated");
+    Log::Warning("Object " + object->name() +
+                 " already has a Rigidbody; the second one is not simulated");
     return;
   }
   auto rec = std::make_unique<BodyRecord>();
@@ -316,7 +325,9 @@ void WorldState::RemoveBody(Rigidbody& rb) {
   std::erase_if(bodies_, [rec](const std::unique_ptr<BodyRecord>& b) { return b.get() == rec; });
 }
 
-btRigidBody* WorldState::BulletBody(const Rigidbody& rb) const { return rb.record_ ? rb.record_->body.get() : nullptr; }
+btRigidBody* WorldState::BulletBody(const Rigidbody& rb) const {
+  return rb.record_ ? rb.record_->body.get() : nullptr;
+}
 
 void WorldState::RebindObject(GameObject* object) {
   BodyRecord* rec = nullptr;
@@ -343,7 +354,8 @@ void WorldState::RebindObject(GameObject* object) {
   std::vector<std::uint32_t> versions;
   versions.reserve(carried.size());
   for (std::uint32_t i : carried) versions.push_back(slots_[i].shapeVersion);
-  if (!rec->body->getCollisionShape() || carried != rec->members || versions != rec->memberVersions) {
+  if (!rec->body->getCollisionShape() || carried != rec->members ||
+      versions != rec->memberVersions) {
     RebuildBodyShape(*rec, carried);
   }
 }
@@ -367,7 +379,8 @@ void WorldState::RebuildBodyShape(BodyRecord& rec, const std::vector<std::uint32
     auto compound = std::make_unique<btCompoundShape>();
     for (std::uint32_t i : carried) {
       auto child = MakeStandaloneShape(slots_[i]);
-      compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(localOrigin(i))), child.get());
+      compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(localOrigin(i))),
+                              child.get());
       rec.children.push_back(std::move(child));
     }
     shape = std::move(compound);
@@ -422,9 +435,11 @@ void WorldState::ApplyBodySettings(Rigidbody& rb) {
   }
   const auto c = rb.constraints_;
   using RC = RigidbodyConstraints;
-  b->setLinearFactor(btVector3(HasFlag(c, RC::FreezePositionX) ? 0.0f : 1.0f, HasFlag(c, RC::FreezePositionY) ? 0.0f : 1.0f,
+  b->setLinearFactor(btVector3(HasFlag(c, RC::FreezePositionX) ? 0.0f : 1.0f,
+                               HasFlag(c, RC::FreezePositionY) ? 0.0f : 1.0f,
                                HasFlag(c, RC::FreezePositionZ) ? 0.0f : 1.0f));
-  b->setAngularFactor(btVector3(HasFlag(c, RC::FreezeRotationX) ? 0.0f : 1.0f, HasFlag(c, RC::FreezeRotationY) ? 0.0f : 1.0f,
+  b->setAngularFactor(btVector3(HasFlag(c, RC::FreezeRotationX) ? 0.0f : 1.0f,
+                                HasFlag(c, RC::FreezeRotationY) ? 0.0f : 1.0f,
                                 HasFlag(c, RC::FreezeRotationZ) ? 0.0f : 1.0f));
   if (switched && inWorld) AddBodyToWorld(*rec);
   // Frozen axes hold still from now on, not only against later impulses.
@@ -445,7 +460,8 @@ void WorldState::ApplyBodySettings(Rigidbody& rb) {
 
 void WorldState::AddBodyToWorld(BodyRecord& rec) {
   if (rec.inWorld || !rec.body->getCollisionShape()) return;
-  world_->addRigidBody(rec.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  world_->addRigidBody(rec.body.get(), btBroadphaseProxy::DefaultFilter,
+                       btBroadphaseProxy::AllFilter);
   rec.inWorld = true;
   if (rec.rb && rec.rb->isKinematic_) rec.body->forceActivationState(DISABLE_DEACTIVATION);
   if (rec.rb && !rec.rb->useGravity_) rec.body->setGravity(btVector3(0, 0, 0));

@@ -59,7 +59,7 @@ struct Slot {
   bool shapeDirty = true;
   WorldShape shape;
   Vec3 scale{1.0f};
-  Vec3 objectPosition{0.0f};  // of the pose the shape was built from
+  Vec3 objectPosition{0.0f};       // of the pose the shape was built from
   std::uint32_t shapeVersion = 0;  // size or kind changed
   std::uint32_t poseVersion = 0;   // anything of the world shape changed
 
@@ -118,9 +118,10 @@ class WorldState {
   // Read-only once synced and prepared: safe on several threads at once.
   bool CastOne(const SphereCastCommand& cmd, RaycastHit& hit) const;
   void CastAll(const SphereCastCommand& cmd, std::vector<RaycastHit>& hits) const;
-  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t mask, bool triggers) const;
-  std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32_t mask,
-                                    bool triggers) const;
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t mask,
+                                       bool triggers) const;
+  std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation,
+                                    std::uint32_t mask, bool triggers) const;
 
   // Simulation side.
   void Step(float dt);
@@ -154,7 +155,9 @@ class WorldState {
 
   template <class Fn>
   void ForEachLayer(std::uint32_t mask, Fn&& fn) const;
-  std::uint8_t& Flag(std::uint32_t watch) { return flagPages_[watch / kFlagPage][watch % kFlagPage]; }
+  std::uint8_t& Flag(std::uint32_t watch) {
+    return flagPages_[watch / kFlagPage][watch % kFlagPage];
+  }
   std::uint32_t AcquireWatch(Transform& transform, std::uint32_t slot);
   void ReleaseWatch(std::uint32_t watch, std::uint32_t slot);
   void RefreshSlot(std::uint32_t index, int layer);

@@ -16,7 +16,8 @@ namespace {
 bool SameBits(const RaycastHit& a, const RaycastHit& b) {
   return a.collider == b.collider && a.gameObject == b.gameObject &&
          std::memcmp(&a.distance, &b.distance, sizeof(float)) == 0 &&
-         std::memcmp(&a.point, &b.point, sizeof(Vec3)) == 0 && std::memcmp(&a.normal, &b.normal, sizeof(Vec3)) == 0;
+         std::memcmp(&a.point, &b.point, sizeof(Vec3)) == 0 &&
+         std::memcmp(&a.normal, &b.normal, sizeof(Vec3)) == 0;
 }
 
 }  // namespace
@@ -33,11 +34,11 @@ class BatchTest : public PhysicsTest {
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     auto* ground = scene().CreateObject("ground");
     ground->setLayer(Layer("Ground"));
-    ground->AddComponent<engine::MeshCollider>()->SetMesh({{-8, 0, -10}, {8, 0, -10}, {8, 0, 90}, {-8, 0, 90}},
-                                                          {0, 1, 2, 0, 2, 3});
+    ground->AddComponent<engine::MeshCollider>()->SetMesh(
+        {{-8, 0, -10}, {8, 0, -10}, {8, 0, 90}, {-8, 0, 90}}, {0, 1, 2, 0, 2, 3});
     for (int i = 0; i < 30; ++i) {
-      auto* b = Box("obstacle", {u(rng) * 12 - 6, 0.5f, u(rng) * 80}, {0.5f + u(rng), 1, 0.5f + u(rng)},
-                    Layer("Obstacle"));
+      auto* b = Box("obstacle", {u(rng) * 12 - 6, 0.5f, u(rng) * 80},
+                    {0.5f + u(rng), 1, 0.5f + u(rng)}, Layer("Obstacle"));
       b->transform().setEulerAngles({0, u(rng) * 90, 0});
     }
     for (int i = 0; i < 1500; ++i) {
@@ -59,8 +60,8 @@ class BatchTest : public PhysicsTest {
 
   std::vector<SphereCastCommand> RandomCasts(std::mt19937& rng, int count) {
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    const std::uint32_t masks[] = {Mask("Enemy") | Mask("Obstacle"), Mask("Ground"), engine::Layers::kAll,
-                                   Mask("Player")};
+    const std::uint32_t masks[] = {Mask("Enemy") | Mask("Obstacle"), Mask("Ground"),
+                                   engine::Layers::kAll, Mask("Player")};
     std::vector<SphereCastCommand> casts;
     for (int i = 0; i < count; ++i) {
       SphereCastCommand c;
@@ -89,7 +90,9 @@ TEST_F(BatchTest, ParallelBatchMatchesSerialCastsExactly) {
     for (std::size_t i = 0; i < crowd.size(); i += 3) {
       crowd[i]->transform().setPosition(crowd[i]->transform().position() + Vec3(u(rng), 0, 0.2f));
     }
-    for (int i = 0; i < 40; ++i) crowd.push_back(Sphere("newcomer", {u(rng) * 20, 0.5f, 40 + u(rng) * 100}, 0.3f, Layer("Enemy")));
+    for (int i = 0; i < 40; ++i)
+      crowd.push_back(
+          Sphere("newcomer", {u(rng) * 20, 0.5f, 40 + u(rng) * 100}, 0.3f, Layer("Enemy")));
 
     std::vector<RaycastHit> batch;
     Physics::SphereCastBatch(casts, batch, 32);
@@ -98,11 +101,13 @@ TEST_F(BatchTest, ParallelBatchMatchesSerialCastsExactly) {
     for (std::size_t i = 0; i < casts.size(); ++i) {
       const SphereCastCommand& c = casts[i];
       RaycastHit serial;
-      const bool hit = Physics::SphereCast(c.origin, c.radius, c.direction, c.distance, c.layerMask, serial);
+      const bool hit =
+          Physics::SphereCast(c.origin, c.radius, c.direction, c.distance, c.layerMask, serial);
       EXPECT_EQ(hit, batch[i].collider != nullptr) << "cast " << i;
       EXPECT_TRUE(SameBits(serial, batch[i])) << "cast " << i;
       // The pruned search must agree with the unpruned list of every hit.
-      const auto all = Physics::SphereCastAll(c.origin, c.radius, c.direction, c.distance, c.layerMask);
+      const auto all =
+          Physics::SphereCastAll(c.origin, c.radius, c.direction, c.distance, c.layerMask);
       ASSERT_EQ(all.empty(), !hit) << "cast " << i;
       if (hit) {
         EXPECT_EQ(all.front().collider, serial.collider) << "cast " << i;

@@ -57,7 +57,8 @@ TEST_F(DynamicsTest, BodyFallsUnderGravityAndRestsOnABox) {
   auto* rb = ball->GetComponent<Rigidbody>();
   Step(30);
   EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f, 0.1f);
-  EXPECT_NEAR(ball->transform().position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f) << "pose written back";
+  EXPECT_NEAR(ball->transform().position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f)
+      << "pose written back";
   Step(150);
   EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.03f) << "resting on the box";
   EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 0.05f);
@@ -172,7 +173,8 @@ TEST_F(DynamicsTest, CollisionEnterReachesBothObjectsOnce) {
   Step(180);  // falls, bounces a little, rests
   EXPECT_EQ(ballLog->collisionEnters, 1);
   EXPECT_EQ(groundLog->collisionEnters, 1);
-  EXPECT_EQ(ballLog->collisionExits + groundLog->collisionExits, 0) << "resting contact does not flicker";
+  EXPECT_EQ(ballLog->collisionExits + groundLog->collisionExits, 0)
+      << "resting contact does not flicker";
   EXPECT_EQ(ballLog->triggerEnters + groundLog->triggerEnters, 0);
 
   const Collision& seenByBall = ballLog->lastEnter;
@@ -234,7 +236,8 @@ TEST_F(DynamicsTest, KinematicHitReleasesAnObstacleBlock) {
   blockLog->onEnter = [&] {
     blockBody->setIsKinematic(false);
     blockBody->setUseGravity(false);
-    blockBody->AddExplosionForce(150.0f, blockLog->lastEnter.contacts.at(0).point, 1.0f, 0.0f, ForceMode::Force);
+    blockBody->AddExplosionForce(150.0f, blockLog->lastEnter.contacts.at(0).point, 1.0f, 0.0f,
+                                 ForceMode::Force);
   };
   auto* runner = Sphere("runner", {0, 0.5f, 0}, 0.5f);
   runner->AddComponent<Rigidbody>()->setIsKinematic(true);
@@ -265,7 +268,9 @@ TEST_F(DynamicsTest, CallbacksMayDestroyWhatTheyTouch) {
 }
 
 TEST_F(DynamicsTest, PlainCollidersFarFromBodiesStayOutOfTheSimulation) {
-  for (int i = 0; i < 500; ++i) Sphere("crowd", {static_cast<float>(i % 25) * 2.0f, 0, static_cast<float>(i / 25) * 2.0f}, 0.3f);
+  for (int i = 0; i < 500; ++i)
+    Sphere("crowd", {static_cast<float>(i % 25) * 2.0f, 0, static_cast<float>(i / 25) * 2.0f},
+           0.3f);
   auto* ball = Ball({-20, 5, -20});
   ball->GetComponent<Rigidbody>()->setUseGravity(false);
   Step();

@@ -29,15 +29,16 @@ class PhysicsTest : public ::testing::Test {
   static int Layer(const char* name) { return engine::Layers::NameToLayer(name); }
   static std::uint32_t Mask(const char* name) { return engine::Layers::GetMask({name}); }
 
-  engine::GameObject* Box(const std::string& name, engine::Vec3 position, engine::Vec3 size = engine::Vec3(1.0f),
-                          int layer = 0) {
+  engine::GameObject* Box(const std::string& name, engine::Vec3 position,
+                          engine::Vec3 size = engine::Vec3(1.0f), int layer = 0) {
     auto* g = scene().CreateObject(name);
     g->setLayer(layer);
     g->transform().setPosition(position);
     g->AddComponent<engine::BoxCollider>()->setSize(size);
     return g;
   }
-  engine::GameObject* Sphere(const std::string& name, engine::Vec3 position, float radius = 0.5f, int layer = 0) {
+  engine::GameObject* Sphere(const std::string& name, engine::Vec3 position, float radius = 0.5f,
+                             int layer = 0) {
     auto* g = scene().CreateObject(name);
     g->setLayer(layer);
     g->transform().setPosition(position);

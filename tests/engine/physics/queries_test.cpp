@@ -9,8 +9,8 @@ using engine::Collider;
 using engine::GameObject;
 using engine::MeshCollider;
 using engine::Physics;
-using engine::QueryTriggers;
 using engine::Quat;
+using engine::QueryTriggers;
 using engine::RaycastHit;
 using engine::SphereCollider;
 using engine::Vec3;
@@ -19,7 +19,8 @@ namespace {
 
 // A 20 x 20 quad at y = 0, as two triangles.
 void MakeGround(MeshCollider& mesh) {
-  ASSERT_TRUE(mesh.SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 1, 2, 0, 2, 3}));
+  ASSERT_TRUE(
+      mesh.SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 1, 2, 0, 2, 3}));
 }
 
 }  // namespace
@@ -33,30 +34,67 @@ TEST_F(PhysicsTest, RaysHitEachShapeAtItsSurface) {
     float distance;
   };
   const Case cases[] = {
-      {"box", [](GameObject& g) { g.AddComponent<BoxCollider>()->setSize({2, 2, 2}); },
-       {0.5f, 0, -5}, {0, 0, 1}, {0.5f, 0, -1}, {0, 0, -1}, 4.0f},
-      {"box centre offset", [](GameObject& g) { g.AddComponent<BoxCollider>()->setCenter({0, 0, 1}); },
-       {0, 0, -5}, {0, 0, 1}, {0, 0, 0.5f}, {0, 0, -1}, 5.5f},
-      {"sphere", [](GameObject& g) { g.AddComponent<SphereCollider>()->setRadius(1.0f); },
-       {0, 5, 0}, {0, -1, 0}, {0, 1, 0}, {0, 1, 0}, 4.0f},
+      {"box",
+       [](GameObject& g) {
+         g.AddComponent<BoxCollider>()->setSize({2, 2, 2});
+       },
+       {0.5f, 0, -5},
+       {0, 0, 1},
+       {0.5f, 0, -1},
+       {0, 0, -1},
+       4.0f},
+      {"box centre offset",
+       [](GameObject& g) {
+         g.AddComponent<BoxCollider>()->setCenter({0, 0, 1});
+       },
+       {0, 0, -5},
+       {0, 0, 1},
+       {0, 0, 0.5f},
+       {0, 0, -1},
+       5.5f},
+      {"sphere",
+       [](GameObject& g) { g.AddComponent<SphereCollider>()->setRadius(1.0f); },
+       {0, 5, 0},
+       {0, -1, 0},
+       {0, 1, 0},
+       {0, 1, 0},
+       4.0f},
       {"capsule side",
        [](GameObject& g) {
          auto* c = g.AddComponent<CapsuleCollider>();
          c->setRadius(0.5f);
          c->setHeight(3.0f);
        },
-       {-5, 1, 0}, {1, 0, 0}, {-0.5f, 1, 0}, {-1, 0, 0}, 4.5f},
+       {-5, 1, 0},
+       {1, 0, 0},
+       {-0.5f, 1, 0},
+       {-1, 0, 0},
+       4.5f},
       {"capsule cap along z",
        [](GameObject& g) {
          auto* c = g.AddComponent<CapsuleCollider>();
          c->setDirection(2);
          c->setHeight(4.0f);
        },
-       {0, 0, 9}, {0, 0, -1}, {0, 0, 2}, {0, 0, 1}, 7.0f},
-      {"mesh from above", [](GameObject& g) { MakeGround(*g.AddComponent<MeshCollider>()); },
-       {3, 10, 4}, {0, -1, 0}, {3, 0, 4}, {0, 1, 0}, 10.0f},
-      {"mesh from below", [](GameObject& g) { MakeGround(*g.AddComponent<MeshCollider>()); },
-       {3, -2, 4}, {0, 1, 0}, {3, 0, 4}, {0, -1, 0}, 2.0f},
+       {0, 0, 9},
+       {0, 0, -1},
+       {0, 0, 2},
+       {0, 0, 1},
+       7.0f},
+      {"mesh from above",
+       [](GameObject& g) { MakeGround(*g.AddComponent<MeshCollider>()); },
+       {3, 10, 4},
+       {0, -1, 0},
+       {3, 0, 4},
+       {0, 1, 0},
+       10.0f},
+      {"mesh from below",
+       [](GameObject& g) { MakeGround(*g.AddComponent<MeshCollider>()); },
+       {3, -2, 4},
+       {0, 1, 0},
+       {3, 0, 4},
+       {0, -1, 0},
+       2.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,7 +127,8 @@ TEST_F(PhysicsTest, RotatedAndScaledShapesFollowTheirTransform) {
   box->transform().setLocalEulerAngles({0, 45, 0});
   ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 10.0f, engine::Layers::kAll, hit));
   EXPECT_NEAR(hit.distance, 5.0f - std::sqrt(0.5f), 1e-4f);
-  ExpectVec(box->GetComponent<Collider>()->bounds().extents, {std::sqrt(0.5f), 0.5f, std::sqrt(0.5f)});
+  ExpectVec(box->GetComponent<Collider>()->bounds().extents,
+            {std::sqrt(0.5f), 0.5f, std::sqrt(0.5f)});
 
   auto* ball = Sphere("ball", {0, 10, 0}, 0.5f);
   ball->transform().setLocalScale({1, 3, 2});  // the largest axis scales the radius
@@ -110,12 +149,14 @@ TEST_F(PhysicsTest, MasksAndTriggersChooseWhatIsHit) {
   EXPECT_EQ(hit.gameObject->name(), "near enemy") << "triggers are left out by default";
   ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 50.0f, Mask("Ground"), hit));
   EXPECT_EQ(hit.gameObject->name(), "far ground");
-  ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 50.0f, Mask("Ground"), hit, QueryTriggers::Collide));
+  ASSERT_TRUE(
+      Physics::Raycast({0, 0, -5}, {0, 0, 1}, 50.0f, Mask("Ground"), hit, QueryTriggers::Collide));
   EXPECT_EQ(hit.gameObject->name(), "trigger");
   EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 50.0f, Mask("Player")));
   EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 50.0f, 0u));
 
-  const auto all = Physics::RaycastAll({0, 0, -5}, {0, 0, 1}, 50.0f, engine::Layers::kAll, QueryTriggers::Collide);
+  const auto all = Physics::RaycastAll({0, 0, -5}, {0, 0, 1}, 50.0f, engine::Layers::kAll,
+                                       QueryTriggers::Collide);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].gameObject->name(), "trigger");
   EXPECT_EQ(all[1].gameObject->name(), "near enemy");
@@ -123,7 +164,9 @@ TEST_F(PhysicsTest, MasksAndTriggersChooseWhatIsHit) {
   EXPECT_LT(all[0].distance, all[1].distance);
 
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 1}, 0.1f).size(), 0u);
-  EXPECT_EQ(Physics::OverlapSphere({0, 0, 1}, 0.1f, engine::Layers::kAll, QueryTriggers::Collide).size(), 1u);
+  EXPECT_EQ(
+      Physics::OverlapSphere({0, 0, 1}, 0.1f, engine::Layers::kAll, QueryTriggers::Collide).size(),
+      1u);
 }
 
 TEST_F(PhysicsTest, RaysIgnoreCollidersAroundTheirOrigin) {
@@ -151,32 +194,40 @@ TEST_F(PhysicsTest, SphereCastsReportFirstContactAndStartingOverlaps) {
   EXPECT_FALSE(Physics::SphereCast({0, 0, 4.5f}, 1.0f, {0, 0, 1}, 0.0f, engine::Layers::kAll, hit));
   EXPECT_EQ(hit.collider, nullptr);
   EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 3.9f, engine::Layers::kAll, hit));
-  EXPECT_FALSE(Physics::SphereCast({0, 3, 0}, 0.5f, {0, 0, 1}, 10.0f, engine::Layers::kAll, hit)) << "passes over";
+  EXPECT_FALSE(Physics::SphereCast({0, 3, 0}, 0.5f, {0, 0, 1}, 10.0f, engine::Layers::kAll, hit))
+      << "passes over";
 }
 
-TEST_F(PhysicsTest, EqualDistancesGoToTheOlderCollider) {
-  // Both touch the cast's starting sphere; the younger one is placed nearer the origin.
+TEST_F(PhysicsTest, StartingOverlapsGoToTheNearestThenTheOlder) {
+  // All three touch the cast's starting sphere; the youngest lies nearest the origin.
   auto* older = Sphere("older", {1.5f, 0, 0}, 0.5f);
-  auto* younger = Sphere("younger", {0, 0, 0.5f}, 0.5f);
+  auto* twin = Sphere("twin", {-1.5f, 0, 0}, 0.5f);
+  auto* nearest = Sphere("nearest", {0, 0.9f, 0}, 0.5f);
   RaycastHit hit;
   ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 1.2f, {0, 0, 1}, 1.0f, engine::Layers::kAll, hit));
   EXPECT_EQ(hit.distance, 0.0f);
-  EXPECT_EQ(hit.gameObject, older);
+  EXPECT_EQ(hit.gameObject, nearest);
+  ExpectVec(hit.point, {0, 0.4f, 0});
+  GameObject::Destroy(nearest);
+  ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 1.2f, {0, 0, 1}, 1.0f, engine::Layers::kAll, hit));
+  EXPECT_EQ(hit.gameObject, older) << "equally near: the older one";
   GameObject::Destroy(older);
   ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 1.2f, {0, 0, 1}, 1.0f, engine::Layers::kAll, hit));
-  EXPECT_EQ(hit.gameObject, younger);
+  EXPECT_EQ(hit.gameObject, twin);
 }
 
 TEST_F(PhysicsTest, MalformedQueriesFindNothing) {
   Box("box", {0, 0, 0});
   const float nan = std::nanf("");
   RaycastHit hit;
-  EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 0}, 10.0f, engine::Layers::kAll, hit)) << "no direction";
+  EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 0}, 10.0f, engine::Layers::kAll, hit))
+      << "no direction";
   EXPECT_FALSE(Physics::Raycast({nan, 0, -5}, {0, 0, 1}, 10.0f, engine::Layers::kAll, hit));
   EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, -1.0f, engine::Layers::kAll, hit));
   EXPECT_FALSE(Physics::SphereCast({0, 0, -5}, -1.0f, {0, 0, 1}, 10.0f, engine::Layers::kAll, hit));
   EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, nan).empty());
-  EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, Physics::kInfinity, engine::Layers::kAll, hit));
+  EXPECT_TRUE(
+      Physics::Raycast({0, 0, -5}, {0, 0, 1}, Physics::kInfinity, engine::Layers::kAll, hit));
 }
 
 TEST_F(PhysicsTest, CollidersFollowTheirObjectsBeforeEveryQuery) {
@@ -217,16 +268,21 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsBeforeEveryQuery) {
 TEST_F(PhysicsTest, ManyMovedCollidersAreFoundWhereTheyAre) {
   // Enough colliders that the query trees are built, then refitted as everything moves.
   std::vector<GameObject*> row;
-  for (int i = 0; i < 64; ++i) row.push_back(Sphere("s" + std::to_string(i), {2.0f * i, 0, 0}, 0.5f));
+  for (int i = 0; i < 64; ++i)
+    row.push_back(Sphere("s" + std::to_string(i), {2.0f * i, 0, 0}, 0.5f));
   ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
   for (int round = 1; round <= 3; ++round) {
-    for (int i = 0; i < 64; ++i) row[i]->transform().setPosition({2.0f * ((i * 7 + round * 13) % 64), 0, 3.0f * round});
+    for (int i = 0; i < 64; ++i)
+      row[i]->transform().setPosition({2.0f * ((i * 7 + round * 13) % 64), 0, 3.0f * round});
     for (int i = 0; i < 64; ++i) {
       RaycastHit hit;
       const Vec3 at = row[i]->transform().position();
-      ASSERT_TRUE(Physics::Raycast(at + Vec3(0, 5, 0), {0, -1, 0}, 10.0f, engine::Layers::kAll, hit)) << i;
+      ASSERT_TRUE(
+          Physics::Raycast(at + Vec3(0, 5, 0), {0, -1, 0}, 10.0f, engine::Layers::kAll, hit))
+          << i;
       EXPECT_EQ(hit.gameObject, row[i]);
-      EXPECT_FALSE(Physics::Raycast(Vec3(at.x, 5, 3.0f * round - 3.0f), {0, -1, 0}, 10.0f)) << "old place " << i;
+      EXPECT_FALSE(Physics::Raycast(Vec3(at.x, 5, 3.0f * round - 3.0f), {0, -1, 0}, 10.0f))
+          << "old place " << i;
     }
   }
 }
@@ -267,13 +323,15 @@ TEST_F(PhysicsTest, OverlapsListCollidersInCreationOrder) {
   made[0]->transform().setPosition({-3.5f, 0, 0});
   made[4]->transform().setPosition({3.5f, 0, 0});
   EXPECT_EQ(names(Physics::OverlapBox({0, 0, 0}, {4, 1, 1})), all);
-  EXPECT_EQ(names(Physics::OverlapSphere({0.5f, 0, 0}, 1.0f)), (std::vector<std::string>{"s2", "s3"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({0.5f, 0, 0}, 1.0f)),
+            (std::vector<std::string>{"s2", "s3"}));
   EXPECT_TRUE(Physics::CheckSphere({2, 0, 0}, 0.1f));
   EXPECT_FALSE(Physics::CheckSphere({2, 0.5f, 0.5f}, 0.1f));
 
   // A box turned 45 degrees reaches farther along its diagonal than its half size.
   const Quat turned = engine::AngleAxis(45.0f, {0, 0, 1});
-  EXPECT_EQ(names(Physics::OverlapBox({0.9f, 1.0f, 0}, {0.5f, 0.5f, 0.5f}, turned)), (std::vector<std::string>{"s3"}));
+  EXPECT_EQ(names(Physics::OverlapBox({0.9f, 1.0f, 0}, {0.5f, 0.5f, 0.5f}, turned)),
+            (std::vector<std::string>{"s3"}));
   EXPECT_TRUE(Physics::OverlapBox({0.9f, 1.0f, 0}, {0.5f, 0.5f, 0.5f}).empty());
 }
 
@@ -291,5 +349,6 @@ TEST_F(PhysicsTest, BadMeshesAreRejectedAndLogged) {
   EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f)) << "the old mesh still answers";
 
   EXPECT_TRUE(mesh->SetMesh({}, {}));
-  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f)) << "an empty mesh has nothing to hit";
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f))
+      << "an empty mesh has nothing to hit";
 }

@@ -42,7 +42,9 @@ pd::WorldShape MakeBox(Vec3 c, Vec3 h, Quat q) {
   return s;
 }
 
-float DistanceTo(const pd::WorldShape& s, Vec3 p) { return glm::length(p - pd::ClosestPoint(s, p)); }
+float DistanceTo(const pd::WorldShape& s, Vec3 p) {
+  return glm::length(p - pd::ClosestPoint(s, p));
+}
 
 // First distance at which the moving sphere touches the shape, found by marching and
 // bisecting with the closest-point distance: an independent reference for the sweeps.
@@ -94,7 +96,8 @@ TEST(ShapeGeometry, SweepsAgreeWithMarchingReference) {
         break;
       }
       default:
-        s = MakeBox(rv(), Vec3(0.2f) + glm::abs(rv()), glm::normalize(Quat(u(rng), u(rng), u(rng), u(rng))));
+        s = MakeBox(rv(), Vec3(0.2f) + glm::abs(rv()),
+                    glm::normalize(Quat(u(rng), u(rng), u(rng), u(rng))));
         break;
     }
     const float r = n % 5 == 0 ? 0.0f : 0.8f * std::fabs(u(rng));
@@ -136,8 +139,10 @@ TEST(ShapeGeometry, CastsThatCannotMoveOrStartInsideFindNothing) {
   const auto box = MakeBox(Vec3(0.0f), Vec3(1.0f), Quat(1, 0, 0, 0));
   pd::SweepHit hit;
   EXPECT_FALSE(pd::Sweep(box, Vec3(0, 0, -1.5f), Vec3(0, 0, 1), 1.0f, 0.0f, hit)) << "zero length";
-  EXPECT_FALSE(pd::Sweep(box, Vec3(0.2f, 0, 0), Vec3(0, 0, 1), 0.0f, 5.0f, hit)) << "ray from inside";
-  EXPECT_TRUE(pd::Sweep(box, Vec3(0.2f, 0, 0), Vec3(0, 0, 1), 0.1f, 5.0f, hit)) << "sphere from inside";
+  EXPECT_FALSE(pd::Sweep(box, Vec3(0.2f, 0, 0), Vec3(0, 0, 1), 0.0f, 5.0f, hit))
+      << "ray from inside";
+  EXPECT_TRUE(pd::Sweep(box, Vec3(0.2f, 0, 0), Vec3(0, 0, 1), 0.1f, 5.0f, hit))
+      << "sphere from inside";
   EXPECT_EQ(hit.distance, 0.0f);
 }
 
@@ -161,8 +166,10 @@ TEST(ShapeGeometry, OverlapTestsAtTheBoundary) {
   const Case cases[] = {
       {"boxes touching faces", &unitBox, Vec3(1.0f, 0, 0), Vec3(0.5f), &axesNone, true},
       {"boxes just apart", &unitBox, Vec3(1.01f, 0, 0), Vec3(0.5f), &axesNone, false},
-      {"turned box corner reaches", &unitBox, Vec3(0.5f + diag - 0.01f, 0, 0), Vec3(0.5f), &axesTurned, true},
-      {"turned box corner short", &unitBox, Vec3(0.5f + diag + 0.01f, 0, 0), Vec3(0.5f), &axesTurned, false},
+      {"turned box corner reaches", &unitBox, Vec3(0.5f + diag - 0.01f, 0, 0), Vec3(0.5f),
+       &axesTurned, true},
+      {"turned box corner short", &unitBox, Vec3(0.5f + diag + 0.01f, 0, 0), Vec3(0.5f),
+       &axesTurned, false},
       {"box beside capsule", &capsule, Vec3(1.0f, 0, 0), Vec3(0.49f), &axesNone, false},
       {"box into capsule side", &capsule, Vec3(1.0f, 0.9f, 0), Vec3(0.51f), &axesNone, true},
       {"box near capsule cap", &capsule, Vec3(2.0f, 2.0f, 0), Vec3(0.49f), &axesNone, false},
