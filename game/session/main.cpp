@@ -1,6 +1,7 @@
 #include "game/session/main.h"
 
 #include "engine/core/application.h"
+#include "engine/core/time.h"
 #include "engine/platform/analytics.h"
 #include "engine/render/virtual_camera.h"
 #include "game/services/core/mini_bus.h"
@@ -37,14 +38,21 @@ void Main::Start() {
 }
 
 void Main::Play() {
-  endedSession_.reset();
+  FreeEndedSessions(false);
   sessionController = std::make_unique<SessionController>(*gameData);
 }
 
 void Main::EndGame() {
   if (!sessionController) return;
   sessionController->Destroy();
-  endedSession_ = std::move(sessionController);
+  endedSessions_.push_back({std::move(sessionController), engine::Time::frameCount()});
+}
+
+void Main::FreeEndedSessions(bool all) {
+  const std::int64_t now = engine::Time::frameCount();
+  std::erase_if(endedSessions_, [&](const EndedSession& ended) {
+    return all || now - ended.endedFrame >= kEndedSessionKeepFrames;
+  });
 }
 
 void Main::SetPriority(engine::VirtualCamera* camera, int priority) {
@@ -98,6 +106,6 @@ void Main::OnDestroy() {
   // The session's listeners live on the update host and the bus, which outlive this
   // component: end the session so none of them is left pointing at it.
   EndGame();
-  endedSession_.reset();
+  FreeEndedSessions(true);
   if (instance.get() == this) instance = nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -64,8 +66,15 @@ class Main : public engine::Component {
   static void SetPriority(engine::VirtualCamera* camera, int priority);
 
   std::unique_ptr<SessionController> sessionController;
-  // A session ended from inside one of its own handlers is destroyed at once but freed only
-  // when the next one starts, so handlers still on the stack (and later handlers of the same
-  // publication) never touch freed controllers.
-  std::unique_ptr<SessionController> endedSession_;
+  // An ended session is destroyed at once (listeners off, views back in the pool) but its
+  // objects are kept a while: it is usually ended from inside one of its own handlers, later
+  // handlers of the same publication still reach its controllers, and frame routines that
+  // its controllers started on the update host may run a few more frames.
+  static constexpr std::int64_t kEndedSessionKeepFrames = 300;
+  struct EndedSession {
+    std::unique_ptr<SessionController> session;
+    std::int64_t endedFrame;
+  };
+  void FreeEndedSessions(bool all);
+  std::vector<EndedSession> endedSessions_;
 };

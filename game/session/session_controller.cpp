@@ -10,6 +10,14 @@
 #include "game/session/data/game_data.h"
 #include "game/session/main.h"
 #include "game/session/session_menus.h"
+#include "game/session/crowd/clone_controller.h"
+#include "game/session/finish/finish_controller.h"
+#include "game/session/finish/simple_camera_follow_controller.h"
+#include "game/session/input/input_controller.h"
+#include "game/session/input/swing_controller.h"
+#include "game/session/level/level_controller.h"
+#include "game/session/movement/swing_movement_controller.h"
+#include "game/session/rings/multiplier_controller.h"
 #include "game/session/session_state_controller.h"
 #include "game/views/view_controller.h"
 
@@ -31,7 +39,18 @@ void SessionController::Initialize() {
   Dbg::Log(this, "Initialize Session \tLevel => " + std::to_string(gameData.playerData()->level()),
            LogColor::DEEP_SKY_BLUE);
 
+  // Construction order is list order: START is published inside the first constructor,
+  // before the level exists; the rings' constructor starts the crowds; the finish check needs
+  // the finish line the level controller placed.
   Append<SessionStateController>();
+  Append<LevelController>();
+  Append<InputController>();
+  Append<SwingController>();
+  Append<SwingMovementController>();
+  Append<CloneController>();
+  Append<SimpleCameraFollowController>();
+  Append<MultiplierController>();
+  Append<FinishController>();
 
   TheMono().AddUpdateListener(engine::Action(this, &SessionController::Execute));
   TheMono().AddPauseListener(PauseAction(this, &SessionController::Pause));

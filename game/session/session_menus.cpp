@@ -1,5 +1,9 @@
 #include "game/session/session_menus.h"
 
+#include "game/menus/menu_manager.h"
+#include "game/menus/screens/end_game_menu.h"
+#include "game/menus/screens/main_menu.h"
+#include "game/menus/screens/pause_menu.h"
 #include "game/services/core/dbg.h"
 
 const char* ToString(SessionMenu menu) {
@@ -11,12 +15,25 @@ const char* ToString(SessionMenu menu) {
   return "SessionMenu(?)";
 }
 
-// The menu manager is not part of the build yet: requests are logged so runs show where the
-// screens would change.
+namespace {
+// Scenes without a menu canvas (tools, tests) run the session alone.
+MenuManager* Manager(const char* request) {
+  MenuManager* manager = MenuManager::Instance();
+  if (!manager) Dbg::Log(DbgCaller("SessionMenus"), std::string("no menu manager for ") + request);
+  return manager;
+}
+}  // namespace
+
 void SessionMenus::InitializeMenus() {
-  Dbg::Log(DbgCaller("SessionMenus"), "InitializeMenus");
+  if (MenuManager* manager = Manager("InitializeMenus")) manager->InitializeMenus();
 }
 
 void SessionMenus::Present(SessionMenu menu) {
-  Dbg::Log(DbgCaller("SessionMenus"), std::string("Present ") + ToString(menu));
+  MenuManager* manager = Manager(ToString(menu));
+  if (!manager) return;
+  switch (menu) {
+    case SessionMenu::MainMenu: manager->Present<MainMenu>(); break;
+    case SessionMenu::PauseMenu: manager->Present<PauseMenu>(); break;
+    case SessionMenu::EndGameMenu: manager->Present<EndGameMenu>(); break;
+  }
 }

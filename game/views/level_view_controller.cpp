@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "game/session/data/game_data.h"
 #include "game/session/main.h"
-#include "game/views/game_element_view_controller.h"
+#include "game/session/rings/multiplier_view_controller.h"
 
 void LevelViewController::Link() {
   ViewController::Link();
@@ -17,15 +17,13 @@ void LevelViewController::Reset() {
 
 void LevelViewController::Show() {
   ViewController::Show();
-  if (!multipliersParent || !ringCast) return;
+  if (!multipliersParent) return;
   SessionData* session = nullptr;
   if (Main* main = Main::Instance()) session = main->GetGameData().sessionData();
-  const std::vector<GameElementViewController*> elements =
-      multipliersParent->gameObject().GetComponentsInChildren<GameElementViewController>(false);
-  for (GameElementViewController* element : elements) {
-    MultiplierViewController* ring = ringCast(element);
-    if (!ring) continue;
+  const std::vector<MultiplierViewController*> rings =
+      multipliersParent->gameObject().GetComponentsInChildren<MultiplierViewController>(false);
+  for (MultiplierViewController* ring : rings) {
     if (session) session->multipliers.push_back(ring);
-    element->Show();
+    ring->Show();
   }
 }

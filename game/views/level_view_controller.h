@@ -4,8 +4,6 @@
 namespace engine {
 class Transform;
 }
-class GameElementViewController;
-class MultiplierViewController;
 
 // The root view of a level template.
 class LevelViewController : public ViewController {
@@ -22,11 +20,6 @@ class LevelViewController : public ViewController {
   // children of the level: they are not linked.
   void Show() override;
   void Reset() override;
-
-  // Tells a ring view from other element views. The rings' module installs it (it owns
-  // MultiplierViewController); until then no ring is collected.
-  using RingCast = MultiplierViewController* (*)(GameElementViewController*);
-  static inline RingCast ringCast = nullptr;
 
   const char* typeName() const override { return "LevelViewController"; }
 };

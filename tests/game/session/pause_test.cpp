@@ -17,7 +17,7 @@ TEST_F(SessionTest, BackgroundDuringPlayPausesUntilTheResumeButton) {
   engine::Runtime::Get().SetApplicationPaused(true);
   EXPECT_TRUE(Session()->isPaused);
   EXPECT_FALSE(SessionSteps());
-  EXPECT_GE(LineIndex("Present PauseMenu"), 0);
+  EXPECT_EQ(TopMenu(), "PauseMenu");
   EXPECT_TRUE(engine::PlayerPrefs::HasKey("save_game"));
 
   engine::Runtime::Get().SetApplicationPaused(false);
@@ -49,8 +49,9 @@ TEST_F(SessionTest, ResumeOutsidePlayAddsTheListenerAndKeepsThePausedFlag) {
   PublishResume(false);
   EXPECT_TRUE(SessionSteps());
   EXPECT_TRUE(Session()->isPaused);
+  const std::size_t listeners = Host().updatelisteners().size();
   PublishResume(false);  // adding it again changes nothing
-  EXPECT_EQ(Host().updatelisteners().size(), 2u);
+  EXPECT_EQ(Host().updatelisteners().size(), listeners);
 }
 
 TEST_F(SessionTest, ResumeWithoutAFlagIsLoggedAndIgnored) {
@@ -75,17 +76,26 @@ TEST_F(SessionTest, HomeButtonEndsAPausedSession) {
 
 TEST_F(SessionTest, ManySessionsLeaveOnlyTheCurrentListeners) {
   Boot();
+  const std::size_t pause = Host().pauseListeners().size();
+  const std::size_t update = Host().updatelisteners().size();
+  const GameEvent events[] = {GameEvent::STATE_CHANGED, GameEvent::RESUME_BUTTON_CLICK,
+                              GameEvent::HOME_BUTTON_CLICK};
+  std::vector<std::size_t> handlers;
+  for (const GameEvent e : events) handlers.push_back(MiniBus::HandlerCount(e));
   for (int i = 0; i < 5; ++i) {
     SetState(SessionState::END);
     Step(3);
   }
   ASSERT_NE(main_->GetSessionController(), nullptr);
-  EXPECT_EQ(Host().pauseListeners().size(), 1u);
-  EXPECT_EQ(Host().pauseListeners()[0], PauseAction(main_->GetSessionController(), &SessionController::Pause));
-  EXPECT_EQ(Host().updatelisteners().size(), 2u);  // the haptic timer and the session
+  const PauseAction current(main_->GetSessionController(), &SessionController::Pause);
+  const auto& listeners = Host().pauseListeners();
+  EXPECT_EQ(std::count(listeners.begin(), listeners.end(), current), 1);
+  EXPECT_EQ(listeners.size(), pause);
+  EXPECT_EQ(Host().updatelisteners().size(), update);
+  for (std::size_t i = 0; i < std::size(events); ++i) {
+    EXPECT_EQ(MiniBus::HandlerCount(events[i]), handlers[i]) << ToString(events[i]);
+  }
   EXPECT_EQ(MiniBus::HandlerCount(GameEvent::RESUME_BUTTON_CLICK), 1u);
-  EXPECT_EQ(MiniBus::HandlerCount(GameEvent::HOME_BUTTON_CLICK), 1u);
-  EXPECT_EQ(MiniBus::HandlerCount(GameEvent::STATE_CHANGED), 2u);  // Main and the state controller
 }
 
 }  // namespace

@@ -11,24 +11,37 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/platform/analytics.h"
-#include "engine/render/register_render_components.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_system.h"
+#include "game/menus/menu_animation_controller.h"
+#include "game/menus/menu_manager.h"
+#include "game/menus/screens/end_game_menu.h"
+#include "game/menus/screens/main_menu.h"
+#include "game/menus/screens/pause_menu.h"
 #include "game/services/core/dbg.h"
 #include "game/services/core/mini_bus.h"
 #include "game/services/core/mono.h"
 #include "game/services/core/mono_service.h"
 #include "game/services/core/service_locator.h"
+#include "game/session/boot/game_boot.h"
 #include "game/session/data/game_data.h"
 #include "game/session/main.h"
 #include "game/session/session_controller.h"
 
 namespace session_test {
 
-// The whole start-up on a fresh store, data folder and scene: a root object with Main and
-// its three virtual cameras. Information lines are on, so the log shows the start-up.
+// The whole start-up on a fresh store, data folder and scene, on the shipped content: a root
+// object with Main and its three virtual cameras, and a menu canvas with the three screens the
+// session asks for. Information lines are on, so the log shows the start-up.
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,7 +53,10 @@ class SessionTest : public ::testing::Test {
     engine::Application::setPersistentDataPath(dir_.string());
     engine::Application::setContentPath(RS_CONTENT_DIR);
     ASSERT_TRUE(engine::PlayerPrefs::Open((dir_ / "store.db").string()));
-    engine::RegisterRenderComponents();
+    engine::Renderer::Install(std::make_unique<engine::NullRenderer>(1080, 1920));
+    engine::Input::SetScreenSize(1080, 1920);
+    engine::UiSystem::Install();
+    GameBoot::RegisterAllComponents();
     Dbg::isLoggable = true;
   }
   void TearDown() override {
@@ -51,6 +67,8 @@ class SessionTest : public ::testing::Test {
   }
   static void ResetProcessState() {
     engine::Runtime::Get().Reset();
+    engine::Time::setTimeScale(1.0f);
+    engine::Input::Reset();
     ServiceLocator::Reset();
     MiniBus::Clear();
     engine::Resources::ClearCache();
@@ -60,6 +78,7 @@ class SessionTest : public ::testing::Test {
   // Builds the root inactive, sets the editor fields, then activates it (Awake, OnEnable).
   Main* CreateMain() {
     auto& scene = engine::Scene::Active();
+    CreateMenus();
     engine::GameObject* root = scene.CreateInactiveObject("Game");
     main_ = root->AddComponent<Main>();
     const char* names[] = {"StartCamera", "GameCamera", "WinCamera"};
@@ -71,6 +90,24 @@ class SessionTest : public ::testing::Test {
     root->SetActive(true);
     return main_;
   }
+  void CreateMenus() {
+    auto& scene = engine::Scene::Active();
+    engine::GameObject* canvas = scene.CreateObject("Menus");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<MenuManager>();
+    AddMenu<MainMenu>(canvas, "MainMenu", false);
+    AddMenu<PauseMenu>(canvas, "PauseMenu", true);
+    AddMenu<EndGameMenu>(canvas, "EndGameMenu", false);
+  }
+  template <class T>
+  static void AddMenu(engine::GameObject* canvas, const char* name, bool popup) {
+    engine::GameObject* go = engine::Scene::Active().CreateObject(name, &canvas->transform());
+    go->AddComponent<engine::CanvasGroup>();
+    go->AddComponent<MenuAnimationController>();
+    go->AddComponent<T>()->isPopup = popup;
+  }
+  static std::string TopMenu() { return MenuManager::TopMenuName(); }
+
   // Start-up and the first frame: the first session exists afterwards.
   Main* Boot() {
     CreateMain();

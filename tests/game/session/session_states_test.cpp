@@ -3,6 +3,8 @@
 #include "game/services/persistence/game_data_service.h"
 #include "game/services/pool/object_pool.h"
 #include "game/views/characters/player_view_controller.h"
+#include "game/views/game_element_view_controller.h"
+#include "game/views/level_view_controller.h"
 #include "game/views/view_controller.h"
 #include "session_fixture.h"
 
@@ -35,12 +37,15 @@ TEST_F(SessionTest, CameraPrioritiesFollowTheStateTable) {
   Step();
   EXPECT_EQ(engine::VirtualCamera::Highest(), main_->winCamera);
 
-  // Payloads without a session state leave the cameras alone.
+  // Payloads without a session state leave the cameras alone (other handlers of the event
+  // would rightly fail on them, so Main is called directly).
   main_->startCamera->SetPriority(7);
   EventPayload wrongType;
   wrongType.Set("state", 2);
-  MiniBus::PublishGameEvent(GameEvent::STATE_CHANGED, &wrongType);
-  MiniBus::PublishGameEvent(GameEvent::STATE_CHANGED);
+  main_->OnStateChanged(&wrongType);
+  main_->OnStateChanged(nullptr);
+  const EventPayload empty;
+  main_->OnStateChanged(&empty);
   EXPECT_EQ(main_->startCamera->priority(), 7);
 }
 
@@ -52,10 +57,8 @@ TEST_F(SessionTest, BattleCameraSwitch) {
 
 TEST_F(SessionTest, PlayMakesThePlayerJumpOff) {
   Boot();
-  auto* player = engine::Scene::Active().CreateObject("Player")->AddComponent<PlayerViewController>();
-  player->Link();
-  player->Show();
-  Session()->player = player;
+  PlayerViewController* player = Session()->player;
+  ASSERT_NE(player, nullptr);  // placed by the level set-up
   SetState(SessionState::PLAY);
   EXPECT_TRUE(Session()->isPlayable);
   EXPECT_EQ(player->GetCharacterState(), CharacterState::Jumping);
@@ -69,7 +72,7 @@ TEST_F(SessionTest, EndAnimationOpensTheEndMenu) {
   Boot();
   SetState(SessionState::END_ANIMATION);
   EXPECT_TRUE(Session()->isSessionOver);
-  EXPECT_GE(LineIndex("Present EndGameMenu"), 0);
+  EXPECT_EQ(TopMenu(), "EndGameMenu");
 }
 
 TEST_F(SessionTest, EndingALevelWaitsThreeFrameEndsBeforeTheNextSession) {
@@ -78,16 +81,18 @@ TEST_F(SessionTest, EndingALevelWaitsThreeFrameEndsBeforeTheNextSession) {
   SetState(SessionState::END);
   EXPECT_EQ(main_->GetSessionController(), nullptr);
   EXPECT_EQ(Data().sessionData(), nullptr);
-  EXPECT_FALSE(first->controllers().empty());  // ended, kept until the next session starts
+  EXPECT_FALSE(first->controllers().empty());  // ended, its objects kept a while
   EXPECT_TRUE(first->destroyed());
+  const std::size_t updateListeners = Host().updatelisteners().size();
   Step(2);
   EXPECT_EQ(main_->GetSessionController(), nullptr);
   EXPECT_EQ(Data().sessionData(), nullptr);
-  EXPECT_EQ(Host().updatelisteners().size(), 1u);  // the haptic timer only
+  EXPECT_FALSE(SessionSteps());
+  EXPECT_EQ(Host().updatelisteners().size(), updateListeners);
   Step();
   ASSERT_NE(main_->GetSessionController(), nullptr);
   EXPECT_EQ(Session()->state(), SessionState::START);
-  EXPECT_GE(LineIndex("Present MainMenu", LineIndex("State changed => END")), 0);
+  EXPECT_EQ(TopMenu(), "MainMenu");
 }
 
 TEST_F(SessionTest, LevelOneAttemptsAreCountedAndOtherLevelsLeaveTheKey) {
@@ -138,45 +143,47 @@ TEST_F(SessionTest, WinningAdvancesTheLevelAndSavesAtOnce) {
 
   const auto reports = AnalyticsLines();
   ASSERT_EQ(reports.size(), 5u);  // start 3, end 3, start 4, end 4, start 4
-  EXPECT_NE(reports[1].find("\"event\":\"level_end\",\"level\":\"3\",\"success\":true,\"score\":0"),
-            std::string::npos)
+  EXPECT_NE(reports[1].find("\"event\":\"level_end\",\"level\":\"3\",\"success\":true,"), std::string::npos)
       << reports[1];
-  EXPECT_NE(reports[3].find("\"level\":\"4\",\"success\":false,\"score\":0"), std::string::npos) << reports[3];
+  EXPECT_NE(reports[2].find("\"event\":\"level_start\",\"level\":\"4\""), std::string::npos) << reports[2];
+  EXPECT_NE(reports[3].find("\"level\":\"4\",\"success\":false,"), std::string::npos) << reports[3];
 }
 
 TEST_F(SessionTest, ScoreIsThePlayersCloneCountAtTheEnd) {
   Boot();
-  auto* player = engine::Scene::Active().CreateObject("Player")->AddComponent<PlayerViewController>();
-  player->clones.resize(12);  // counted, never touched
-  Session()->player = player;
+  Step(120);  // the starting crowd spawns
+  PlayerViewController* player = Session()->player;
+  ASSERT_NE(player, nullptr);
+  const std::size_t clones = player->clones.size();
   SetState(SessionState::END);
-  player->clones.clear();
   const auto reports = AnalyticsLines();
   ASSERT_EQ(reports.size(), 2u);
-  EXPECT_NE(reports[1].find("\"score\":12"), std::string::npos) << reports[1];
+  EXPECT_NE(reports[1].find("\"score\":" + std::to_string(clones) + ","), std::string::npos) << reports[1];
 }
 
-TEST_F(SessionTest, TeardownResetsActiveViewsUnderTheRoot) {
+TEST_F(SessionTest, TeardownReturnsTheLevelAndCharactersToThePool) {
   Boot();
-  auto& scene = engine::Scene::Active();
-  // A pooled view in use under the root, and one under an inactive child of the root.
-  ObjectPool::GetInstance().RegisterObject("CameraShakeSource", "shown", 1);
-  engine::GameObject* shown = ObjectPool::GetInstance().GetObject("shown");
-  auto* shownView = shown->AddComponent<ViewController>();
-  shownView->Link();
-  shownView->Show();
-  engine::GameObject* shelf = scene.CreateObject("Shelf", &main_->transform());
+  Step(120);
+  engine::GameObject* level = &Session()->level->gameObject();
+  engine::GameObject* player = &Session()->player->gameObject();
+  ASSERT_TRUE(level->activeSelf());
+  // A view under an inactive object of the root is not reset.
+  engine::GameObject* shelf = engine::Scene::Active().CreateObject("Shelf", &main_->transform());
+  engine::GameObject* parked = engine::Scene::Active().CreateObject("Parked", &shelf->transform());
+  auto* parkedView = parked->AddComponent<GameElementViewController>();
   shelf->SetActive(false);
-  engine::GameObject* hidden = ObjectPool::GetInstance().GetObject("shown");
-  hidden->AddComponent<ViewController>();
-  hidden->transform().SetParent(&shelf->transform());
-  hidden->SetActive(true);
 
   SetState(SessionState::END);
-  EXPECT_FALSE(shown->activeSelf());
-  EXPECT_EQ(shown->transform().parent(), ObjectPool::GetInstance().parent());
-  EXPECT_EQ(hidden->transform().parent(), &shelf->transform());
-  EXPECT_TRUE(hidden->activeSelf());
+  for (engine::GameObject* g : {level, player}) {
+    EXPECT_FALSE(g->activeSelf()) << g->name();
+    EXPECT_EQ(g->transform().parent(), ObjectPool::GetInstance().parent()) << g->name();
+  }
+  EXPECT_TRUE(parkedView->alive);
+  EXPECT_EQ(main_->gameObject().GetComponentsInChildren<ViewController>(false).size(), 0u);
+
+  // The next session draws the same level copy again.
+  Step(3);
+  EXPECT_EQ(&Session()->level->gameObject(), level);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST_F(SessionTest, FirstFrameStartsASessionInStartWithTheStoredLevel) {
   ASSERT_NE(Session(), nullptr);
   EXPECT_EQ(Session()->state(), SessionState::START);
   EXPECT_EQ(Priorities(), (std::vector<int>{10, 1, 1}));
+  EXPECT_EQ(TopMenu(), "MainMenu");
   EXPECT_TRUE(SessionSteps());
   EXPECT_GE(LineIndex("[SessionController] : Initialize Session \tLevel => 3"), 0);
   const int init = LineIndex("[SessionStateController] : Initialize SessionStateController </color>");
@@ -86,9 +87,10 @@ TEST_F(SessionTest, RecordIsSavedWhenPausedAndWhenMainIsDestroyed) {
   engine::GameObject::Destroy(&main_->gameObject());
   EXPECT_NE(engine::PlayerPrefs::GetString("save_game").find("\"hardCurrency\":9"), std::string::npos);
   EXPECT_EQ(Main::Instance(), nullptr);
-  // The ended session left nothing on the update host.
+  // The ended session left nothing on the update host or the bus.
   EXPECT_EQ(Host().pauseListeners().size(), 0u);
-  Step(2);
+  EXPECT_EQ(MiniBus::HandlerCount(GameEvent::RESUME_BUTTON_CLICK), 0u);
+  EXPECT_EQ(MiniBus::HandlerCount(GameEvent::HOME_BUTTON_CLICK), 0u);
 }
 
 }  // namespace

@@ -23,13 +23,13 @@ class LevelViewTest : public ViewsTest {
         {"name": "Start"},
         {"name": "End", "position": [0, 0, 240]},
         {"name": "Rings", "children": [
-          {"name": "A", "components": [{"type": "TestRing"}]},
+          {"name": "A", "components": [{"type": "MultiplierViewController"}]},
           {"name": "Hidden", "active": false, "children": [
-            {"name": "B", "components": [{"type": "TestRing"}]}]},
+            {"name": "B", "components": [{"type": "MultiplierViewController"}]}]},
           {"name": "Group", "children": [
-            {"name": "C", "components": [{"type": "TestRing"}]},
+            {"name": "C", "components": [{"type": "MultiplierViewController"}]},
             {"name": "Box", "components": [{"type": "GameElementViewController"}]}]},
-          {"name": "D", "active": false, "components": [{"type": "TestRing"}]}
+          {"name": "D", "active": false, "components": [{"type": "MultiplierViewController"}]}
         ]}
       ]})");
     Write("Levels/Empty", R"({"components": [{"type": "LevelViewController",
@@ -37,9 +37,16 @@ class LevelViewTest : public ViewsTest {
         "children": [{"name": "S", "children": [{"name": "P"}]}, {"name": "R"}]})");
     main_->GetGameData().setSessionData(std::make_unique<SessionData>());
   }
-  TestRing* Ring(GameObject* level, const char* path) {
-    return level->transform().Find(path)->gameObject().GetComponent<TestRing>();
+  MultiplierViewController* Ring(GameObject* level, const char* path) {
+    return level->transform().Find(path)->gameObject().GetComponent<MultiplierViewController>();
   }
+  // A ring's Show clears hasMultiplied: set it on every ring first to see which were shown.
+  void MarkRings(GameObject* level) {
+    for (const char* path : {"Rings/A", "Rings/Hidden/B", "Rings/Group/C", "Rings/D"}) {
+      Ring(level, path)->hasMultiplied = true;
+    }
+  }
+  bool Shown(GameObject* level, const char* path) { return !Ring(level, path)->hasMultiplied; }
 };
 
 TEST_F(LevelViewTest, EditorSetTransformsResolveToTheTemplatesObjects) {
@@ -60,15 +67,17 @@ TEST_F(LevelViewTest, ShowCollectsRingsUnderActiveObjectsOnlyInHierarchyOrder) {
   GameObject* level = Pool().GetObject("Levels/Level1");
   auto* view = level->GetComponent<LevelViewController>();
   SessionData* session = main_->GetGameData().sessionData();
+  MarkRings(level);
   view->Link();
   view->Show();
   EXPECT_TRUE(level->activeSelf());
   ASSERT_EQ(session->multipliers.size(), 2u);
-  EXPECT_EQ(session->multipliers[0], AsRing(Ring(level, "Rings/A")));
-  EXPECT_EQ(session->multipliers[1], AsRing(Ring(level, "Rings/Group/C")));
-  EXPECT_EQ(Ring(level, "Rings/A")->shows, 1);
-  EXPECT_EQ(Ring(level, "Rings/Hidden/B")->shows, 0);
-  EXPECT_EQ(Ring(level, "Rings/D")->shows, 0);
+  EXPECT_EQ(session->multipliers[0], Ring(level, "Rings/A"));
+  EXPECT_EQ(session->multipliers[1], Ring(level, "Rings/Group/C"));
+  EXPECT_TRUE(Shown(level, "Rings/A"));
+  EXPECT_TRUE(Shown(level, "Rings/Group/C"));
+  EXPECT_FALSE(Shown(level, "Rings/Hidden/B"));
+  EXPECT_FALSE(Shown(level, "Rings/D"));
   // Rings are not linked: they stay in the level.
   EXPECT_EQ(Ring(level, "Rings/A")->transform().parent(), view->multipliersParent);
   EXPECT_EQ(level->transform().parent(), &main_->transform());
@@ -87,8 +96,9 @@ TEST_F(LevelViewTest, LevelWithoutRingsLeavesTheListUnchanged) {
 TEST_F(LevelViewTest, WithoutASessionRingsAreShownButNotListed) {
   main_->GetGameData().setSessionData(nullptr);
   GameObject* level = Pool().GetObject("Levels/Level1");
+  MarkRings(level);
   level->GetComponent<LevelViewController>()->Show();
-  EXPECT_EQ(Ring(level, "Rings/A")->shows, 1);
+  EXPECT_TRUE(Shown(level, "Rings/A"));
 }
 
 }  // namespace

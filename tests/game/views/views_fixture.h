@@ -12,26 +12,13 @@
 #include "engine/resources/resources.h"
 #include "game/services/core/mini_bus.h"
 #include "game/services/pool/object_pool.h"
+#include "game/session/rings/multiplier_view_controller.h"
 #include "game/session/main.h"
 #include "game/views/game_element_view_controller.h"
 #include "game/views/level_view_controller.h"
 #include "game/views/register_view_components.h"
 
 namespace views_test {
-
-// A ring stand-in: the real ring view belongs to the rings' module.
-struct TestRing : GameElementViewController {
-  int shows = 0;
-  void Show() override {
-    GameElementViewController::Show();
-    ++shows;
-  }
-  const char* typeName() const override { return "TestRing"; }
-};
-
-// The session record only stores ring pointers; the stand-in's address is never used as a
-// ring, only compared.
-inline MultiplierViewController* AsRing(TestRing* r) { return reinterpret_cast<MultiplierViewController*>(r); }
 
 // The game's root without its start-up (which needs every service): it only claims the
 // root slot and carries a record.
@@ -48,11 +35,7 @@ class ViewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterViewComponents();
-    engine::ComponentRegistry::Get().Register<TestRing>("TestRing");
-    LevelViewController::ringCast = [](GameElementViewController* v) -> MultiplierViewController* {
-      auto* ring = dynamic_cast<TestRing*>(v);
-      return ring ? AsRing(ring) : nullptr;
-    };
+    RegisterRingComponents();
     engine::Runtime::Get().Reset();
     MiniBus::Clear();
     engine::Resources::ClearCache();
@@ -71,7 +54,6 @@ class ViewsTest : public ::testing::Test {
   }
   void TearDown() override {
     Main::instance = nullptr;
-    LevelViewController::ringCast = nullptr;
     engine::Runtime::Get().Reset();
     engine::Resources::ClearCache();
     engine::Application::setContentPath(oldContent_);
