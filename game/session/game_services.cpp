@@ -8,6 +8,7 @@
 #include "game/services/core/log_color.h"
 #include "game/services/core/mono.h"
 #include "game/services/core/service_locator.h"
+#include "game/services/floatingtext/floating_text.h"
 #include "game/services/persistence/file_service.h"
 #include "game/services/persistence/game_data_service.h"
 #include "game/services/persistence/persistence.h"
@@ -31,6 +32,7 @@ void GameServices::Initialize() {
 
   ServiceLocator::RegisterService(std::make_unique<Persistence>());
   ServiceLocator::RegisterService(std::make_unique<Mono>());
+  ServiceLocator::RegisterService(std::make_unique<FloatingText>());
   ServiceLocator::RegisterService(std::make_unique<AudioService>());
   ServiceLocator::RegisterService(std::make_unique<GameDataService>());
   ServiceLocator::RegisterService(std::make_unique<HapticService>());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/services/audio/audio_service.h"
+#include "game/services/floatingtext/floating_text.h"
 #include "game/services/persistence/file_service.h"
 #include "game/services/persistence/game_data_service.h"
 #include "game/services/persistence/persistence.h"
@@ -25,6 +26,7 @@ TEST_F(SessionTest, StartUpRunsInOrderWithItsLogLines) {
       "<color=#FFFFFF>[GameServices] : " + appLine + "</color>",
       "[Persistence] : Initialization of Persistence Service",
       "[Mono] : Initialization of Mono Service",
+      "[FloatingText] : Initialization of Floating Text Service",
       "Initialization of Audio Service",
       "[GameDataService] : Initialization of Game Data Service",
       "<color=#FF1493>[GameDataService] : Created new player</color>",
@@ -39,6 +41,7 @@ TEST_F(SessionTest, StartUpRunsInOrderWithItsLogLines) {
   EXPECT_FALSE(engine::Application::multiTouchEnabled());
   EXPECT_TRUE(ServiceLocator::HasService<Persistence>());
   EXPECT_TRUE(ServiceLocator::HasService<Mono>());
+  EXPECT_TRUE(ServiceLocator::HasService<FloatingText>());
   EXPECT_TRUE(ServiceLocator::HasService<AudioService>());
   EXPECT_TRUE(ServiceLocator::HasService<GameDataService>());
   EXPECT_TRUE(ServiceLocator::HasService<HapticService>());
