@@ -24,11 +24,13 @@ void Main::Awake() {
 }
 
 void Main::OnEnable() {
-  MiniBus::SubscribeToEvent(GameEvent::STATE_CHANGED, GameEventHandler(this, &Main::OnStateChanged));
+  MiniBus::SubscribeToEvent(GameEvent::STATE_CHANGED,
+                            GameEventHandler(this, &Main::OnStateChanged));
 }
 
 void Main::OnDisable() {
-  MiniBus::UnsubscribeFromEvent(GameEvent::STATE_CHANGED, GameEventHandler(this, &Main::OnStateChanged));
+  MiniBus::UnsubscribeFromEvent(GameEvent::STATE_CHANGED,
+                                GameEventHandler(this, &Main::OnStateChanged));
 }
 
 void Main::Start() {

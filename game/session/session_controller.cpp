@@ -7,25 +7,29 @@
 #include "game/services/core/mini_bus.h"
 #include "game/services/core/mono.h"
 #include "game/services/core/service_locator.h"
-#include "game/session/data/game_data.h"
-#include "game/session/main.h"
-#include "game/session/session_menus.h"
 #include "game/session/crowd/clone_controller.h"
+#include "game/session/data/game_data.h"
 #include "game/session/finish/finish_controller.h"
 #include "game/session/finish/simple_camera_follow_controller.h"
 #include "game/session/input/input_controller.h"
 #include "game/session/input/swing_controller.h"
 #include "game/session/level/level_controller.h"
+#include "game/session/main.h"
 #include "game/session/movement/swing_movement_controller.h"
 #include "game/session/rings/multiplier_controller.h"
+#include "game/session/session_menus.h"
 #include "game/session/session_state_controller.h"
 #include "game/views/view_controller.h"
 
 namespace {
-Mono& TheMono() { return ServiceLocator::GetService<Mono>(); }
+Mono& TheMono() {
+  return ServiceLocator::GetService<Mono>();
+}
 // Teardown may run after the registry was emptied (shutdown, tests): there is nothing left
 // to remove listeners from then.
-Mono* MonoIfAny() { return ServiceLocator::HasService<Mono>() ? &TheMono() : nullptr; }
+Mono* MonoIfAny() {
+  return ServiceLocator::HasService<Mono>() ? &TheMono() : nullptr;
+}
 }  // namespace
 
 SessionController::SessionController(GameData& gameData) : gameData(gameData) {

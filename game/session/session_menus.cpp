@@ -8,9 +8,12 @@
 
 const char* ToString(SessionMenu menu) {
   switch (menu) {
-    case SessionMenu::MainMenu: return "MainMenu";
-    case SessionMenu::PauseMenu: return "PauseMenu";
-    case SessionMenu::EndGameMenu: return "EndGameMenu";
+    case SessionMenu::MainMenu:
+      return "MainMenu";
+    case SessionMenu::PauseMenu:
+      return "PauseMenu";
+    case SessionMenu::EndGameMenu:
+      return "EndGameMenu";
   }
   return "SessionMenu(?)";
 }
@@ -32,8 +35,14 @@ void SessionMenus::Present(SessionMenu menu) {
   MenuManager* manager = Manager(ToString(menu));
   if (!manager) return;
   switch (menu) {
-    case SessionMenu::MainMenu: manager->Present<MainMenu>(); break;
-    case SessionMenu::PauseMenu: manager->Present<PauseMenu>(); break;
-    case SessionMenu::EndGameMenu: manager->Present<EndGameMenu>(); break;
+    case SessionMenu::MainMenu:
+      manager->Present<MainMenu>();
+      break;
+    case SessionMenu::PauseMenu:
+      manager->Present<PauseMenu>();
+      break;
+    case SessionMenu::EndGameMenu:
+      manager->Present<EndGameMenu>();
+      break;
   }
 }

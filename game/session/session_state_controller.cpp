@@ -87,7 +87,8 @@ void SessionStateController::End() {
     persistence.Set("levelAttempts1", persistence.Get("levelAttempts1", 0) + 1, true);
   }
 
-  const std::int64_t score = session.player ? static_cast<std::int64_t>(session.player->clones.size()) : 0;
+  const std::int64_t score =
+      session.player ? static_cast<std::int64_t>(session.player->clones.size()) : 0;
   engine::platform::Analytics::LevelEnd(std::to_string(level), score, session.isLevelCompleted);
 
   if (session.isLevelCompleted) player.setLevel(level + 1);

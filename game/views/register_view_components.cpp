@@ -11,8 +11,8 @@
 namespace {
 
 constexpr GameElementType kElementTypes[] = {
-    GameElementType::PLAYER,   GameElementType::ENEMY,     GameElementType::CLONE,
-    GameElementType::MULRING,  GameElementType::STARTLINE, GameElementType::FINISHLINE,
+    GameElementType::PLAYER,   GameElementType::ENEMY,       GameElementType::CLONE,
+    GameElementType::MULRING,  GameElementType::STARTLINE,   GameElementType::FINISHLINE,
     GameElementType::OBSTACLE, GameElementType::ENVIRONMENT,
 };
 
@@ -23,7 +23,8 @@ engine::ComponentRegistry::Builder<T> RegisterLevel(const char* name) {
       .Register<T>(name)
       .Ref("spawnPoints", static_cast<TransformField>(&LevelViewController::spawnPoints))
       .Ref("endPoint", static_cast<TransformField>(&LevelViewController::endPoint))
-      .Ref("multipliersParent", static_cast<TransformField>(&LevelViewController::multipliersParent));
+      .Ref("multipliersParent",
+           static_cast<TransformField>(&LevelViewController::multipliersParent));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ engine::FieldInfo GameElementTypeField() {
   engine::FieldInfo f;
   f.name = "gameElementType";
   f.kind = "enum";
-  f.set = [](engine::Component& c, const nlohmann::json& j, const engine::FieldContext&, std::string& error) {
+  f.set = [](engine::Component& c, const nlohmann::json& j, const engine::FieldContext&,
+             std::string& error) {
     return ReadGameElementType(j, static_cast<T&>(c).gameElementType, error);
   };
   f.get = [](const engine::Component& c) {

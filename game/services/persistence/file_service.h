@@ -46,8 +46,8 @@ class FileService : public IFileService {
     T record{};
     const RecordReadResult read = RecordJson::FromJson(*text, record);
     if (!read.isRecord()) {
-      engine::Log::Error("FileService: \"" + resourcePath + "\" is not a record: " +
-                         (read.error.empty() ? "null" : read.error));
+      engine::Log::Error("FileService: \"" + resourcePath +
+                         "\" is not a record: " + (read.error.empty() ? "null" : read.error));
       return std::nullopt;
     }
     return record;

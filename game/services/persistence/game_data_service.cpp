@@ -12,7 +12,8 @@ void GameDataService::OnInit() {
 
 std::string GameDataService::KeepCorruptText(const std::string& text) {
   std::string key = CORRUPT_SAVE_GAME_KEY;
-  for (int n = 1; engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetString(key) != text; ++n) {
+  for (int n = 1; engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetString(key) != text;
+       ++n) {
     key = std::string(CORRUPT_SAVE_GAME_KEY) + std::to_string(n);
   }
   engine::PlayerPrefs::SetString(key, text);
@@ -39,8 +40,8 @@ std::unique_ptr<GameData> GameDataService::LoadGame() {
         for (const std::string& m : read.mismatched) what += (what.empty() ? "" : "; ") + m;
         const std::string kept = KeepCorruptText(text);
         Dbg::LogError(this, "the stored player record has unreadable members (" + what +
-                                "); they keep their defaults and the text is kept under \"" +
-                                kept + "\"");
+                                "); they keep their defaults and the text is kept under \"" + kept +
+                                "\"");
       }
       data->setPlayerData(std::move(player));
       return data;

@@ -49,7 +49,9 @@ template <class T>
 struct RecordTraits;
 
 template <class T>
-concept JsonRecordType = requires(RecordSchema<T>& s) { RecordTraits<T>::Describe(s); };
+concept JsonRecordType = requires(RecordSchema<T>& s) {
+  RecordTraits<T>::Describe(s);
+};
 
 namespace record_json {
 
@@ -90,11 +92,12 @@ class RecordSchema {
 
   template <class V>
   RecordSchema& Field(std::string name, V T::*member) {
-    members_.push_back({std::move(name),
-                        [member](const T& r, std::string& out) { record_json::WriteValue(r.*member, out); },
-                        [member](T& r, const OrderedJson& j, std::string& error) {
-                          return record_json::ReadValue(j, r.*member, error);
-                        }});
+    members_.push_back(
+        {std::move(name),
+         [member](const T& r, std::string& out) { record_json::WriteValue(r.*member, out); },
+         [member](T& r, const OrderedJson& j, std::string& error) {
+           return record_json::ReadValue(j, r.*member, error);
+         }});
     return *this;
   }
 
@@ -102,22 +105,24 @@ class RecordSchema {
   template <class G, class S>
   RecordSchema& Property(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {
     using V = std::remove_cvref_t<G>;
-    members_.push_back({std::move(name),
-                        [getter](const T& r, std::string& out) { record_json::WriteValue<V>((r.*getter)(), out); },
-                        [setter](T& r, const OrderedJson& j, std::string& error) {
-                          V value{};
-                          if (!record_json::ReadValue(j, value, error)) return false;
-                          (r.*setter)(std::move(value));
-                          return true;
-                        }});
+    members_.push_back(
+        {std::move(name),
+         [getter](const T& r, std::string& out) { record_json::WriteValue<V>((r.*getter)(), out); },
+         [setter](T& r, const OrderedJson& j, std::string& error) {
+           V value{};
+           if (!record_json::ReadValue(j, value, error)) return false;
+           (r.*setter)(std::move(value));
+           return true;
+         }});
     return *this;
   }
   template <class G>
   RecordSchema& Property(std::string name, G (T::*getter)() const) {
     using V = std::remove_cvref_t<G>;
-    members_.push_back({std::move(name),
-                        [getter](const T& r, std::string& out) { record_json::WriteValue<V>((r.*getter)(), out); },
-                        {}});
+    members_.push_back(
+        {std::move(name),
+         [getter](const T& r, std::string& out) { record_json::WriteValue<V>((r.*getter)(), out); },
+         {}});
     return *this;
   }
 
@@ -154,7 +159,7 @@ struct RecordReadResult {
     Invalid,  // not JSON, or not an object: nothing was applied
   };
   Kind kind = Kind::Invalid;
-  std::string error;                   // why the text was Invalid
+  std::string error;                    // why the text was Invalid
   std::vector<std::string> mismatched;  // "member: reason" for skipped values of a record
 
   bool isRecord() const { return kind == Kind::Record; }
@@ -250,7 +255,8 @@ bool ReadValue(const OrderedJson& j, V& out, std::string& error) {
     out = static_cast<V>(n);
   } else if constexpr (std::is_integral_v<V>) {
     long long n = 0;
-    constexpr long long lo = std::is_signed_v<V> ? static_cast<long long>(std::numeric_limits<V>::min()) : 0;
+    constexpr long long lo =
+        std::is_signed_v<V> ? static_cast<long long>(std::numeric_limits<V>::min()) : 0;
     constexpr long long hi = sizeof(V) >= sizeof(long long)
                                  ? std::numeric_limits<long long>::max()
                                  : static_cast<long long>(std::numeric_limits<V>::max());
@@ -276,7 +282,8 @@ bool ReadValue(const OrderedJson& j, V& out, std::string& error) {
       const auto it = j.find(names[i]);
       if (it == j.end()) continue;
       double d = 0.0;
-      if (!ReadFloatingPoint(*it, d, error)) return error = std::string(names[i]) + ": " + error, false;
+      if (!ReadFloatingPoint(*it, d, error))
+        return error = std::string(names[i]) + ": " + error, false;
       out[i] = static_cast<float>(d);
     }
   } else if constexpr (IsOptional<V>::value) {
@@ -297,7 +304,8 @@ bool ReadValue(const OrderedJson& j, V& out, std::string& error) {
     list.reserve(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
       typename V::value_type item{};
-      if (!ReadValue(j[i], item, error)) return error = "[" + std::to_string(i) + "] " + error, false;
+      if (!ReadValue(j[i], item, error))
+        return error = "[" + std::to_string(i) + "] " + error, false;
       list.push_back(std::move(item));
     }
     out = std::move(list);

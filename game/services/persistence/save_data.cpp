@@ -3,7 +3,9 @@
 #include "game/services/core/dbg.h"
 
 SaveData::SaveData(std::string version, std::string saveDate, std::string createDate)
-    : version(std::move(version)), createDate(std::move(createDate)), saveDate(std::move(saveDate)) {}
+    : version(std::move(version)),
+      createDate(std::move(createDate)),
+      saveDate(std::move(saveDate)) {}
 
 bool SaveData::AddData(const std::string& key, std::any value) {
   if (!data.emplace(key, std::move(value)).second) {

@@ -24,7 +24,8 @@ PooledObject::PooledObject(std::string key, std::string templatePath, bool exten
                    OBJECT_POOL__DEFAUL_INITIAL_POOL_SIZE, parent) {}
 
 void PooledObject::Init() {
-  templateObject_ = templatePath_.empty() ? nullptr : engine::Resources::LoadTemplate(templatePath_);
+  templateObject_ =
+      templatePath_.empty() ? nullptr : engine::Resources::LoadTemplate(templatePath_);
   if (!templateObject_) {
     Dbg::Log(this, "Prefab file can not found: " + templatePath_, LogColor::RED);
     return;
@@ -37,8 +38,8 @@ void PooledObject::Init() {
 void PooledObject::CreateCopy() {
   if (!templateObject_) return;
   engine::GameObject* parent = parent_.get();
-  engine::GameObject* copy =
-      engine::Resources::InstantiateInactive(*templateObject_, parent ? &parent->transform() : nullptr);
+  engine::GameObject* copy = engine::Resources::InstantiateInactive(
+      *templateObject_, parent ? &parent->transform() : nullptr);
   if (!copy) {
     // Resources has logged the cause as an error already; the pool just stays one short.
     engine::Log::Info("PooledObject: no copy of \"" + templatePath_ + "\" was made");

@@ -60,9 +60,10 @@ class ExtensionMethods {
     const int indices[] = {baseFirstIndex, baseSecondIndex, destFirstIndex, destSecondIndex};
     for (const int i : indices) {
       if (!InRange(i, count)) {
-        engine::Log::Error("Can't swap index range, the list is out of range : " +
-                           std::to_string(*std::max_element(std::begin(indices), std::end(indices))) +
-                           " > " + std::to_string(count));
+        engine::Log::Error(
+            "Can't swap index range, the list is out of range : " +
+            std::to_string(*std::max_element(std::begin(indices), std::end(indices))) + " > " +
+            std::to_string(count));
         return;
       }
     }

@@ -8,7 +8,8 @@ std::optional<GameSettings> GameSettings::Load(std::string_view resourcePath) {
   if (!text) return std::nullopt;
   GameSettings settings;
   if (!RecordJson::FromJson(*text, settings).clean()) {
-    engine::Log::Error("GameSettings: \"" + std::string(resourcePath) + "\" is not a settings record");
+    engine::Log::Error("GameSettings: \"" + std::string(resourcePath) +
+                       "\" is not a settings record");
     return std::nullopt;
   }
   return settings;

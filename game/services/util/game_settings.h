@@ -14,5 +14,7 @@ struct GameSettings {
 
 template <>
 struct RecordTraits<GameSettings> {
-  static void Describe(RecordSchema<GameSettings>& s) { s.Field("levelSpeed", &GameSettings::levelSpeed); }
+  static void Describe(RecordSchema<GameSettings>& s) {
+    s.Field("levelSpeed", &GameSettings::levelSpeed);
+  }
 };

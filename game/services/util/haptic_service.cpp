@@ -7,10 +7,14 @@
 
 std::string ToString(HapticKind kind) {
   switch (kind) {
-    case HapticKind::MediumImpact: return "MediumImpact";
-    case HapticKind::HeavyImpact: return "HeavyImpact";
-    case HapticKind::RigidImpact: return "RigidImpact";
-    case HapticKind::SoftImpact: return "SoftImpact";
+    case HapticKind::MediumImpact:
+      return "MediumImpact";
+    case HapticKind::HeavyImpact:
+      return "HeavyImpact";
+    case HapticKind::RigidImpact:
+      return "RigidImpact";
+    case HapticKind::SoftImpact:
+      return "SoftImpact";
   }
   return "HapticKind(" + std::to_string(static_cast<std::int32_t>(kind)) + ")";
 }

@@ -19,8 +19,8 @@ std::string ToString(HapticKind kind);
 
 struct HapticRequest {
   HapticKind kind;
-  std::int64_t frame;   // engine frame of the request
-  bool withThreshold;   // asked through HapticWithTimeThreshold
+  std::int64_t frame;  // engine frame of the request
+  bool withThreshold;  // asked through HapticWithTimeThreshold
   friend bool operator==(const HapticRequest&, const HapticRequest&) = default;
 };
 

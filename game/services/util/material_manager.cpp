@@ -14,7 +14,8 @@ std::shared_ptr<engine::Material> Pick(const MaterialManager* owner,
     Dbg::LogError(owner, std::string("no ") + what + " materials are set");
     return nullptr;
   }
-  return set[static_cast<std::size_t>(engine::Random::Global().Range(0, static_cast<int>(set.size())))];
+  return set[static_cast<std::size_t>(
+      engine::Random::Global().Range(0, static_cast<int>(set.size())))];
 }
 
 // The floor division the sky rotation is meant to have for any level the game passes (>= 1),
@@ -37,7 +38,8 @@ std::shared_ptr<engine::Material> MaterialManager::GetSkybox(std::int32_t level)
   }
   const std::int32_t frequency = rotationFrequency > 0 ? rotationFrequency : 1;
   const long long block = (static_cast<long long>(level) - 1) / frequency;
-  return skyboxMaterials[static_cast<std::size_t>(Wrap(block, static_cast<int>(skyboxMaterials.size())))];
+  return skyboxMaterials[static_cast<std::size_t>(
+      Wrap(block, static_cast<int>(skyboxMaterials.size())))];
 }
 
 std::shared_ptr<engine::Material> MaterialManager::GetInnerMaterial() const {

@@ -11,7 +11,8 @@ constexpr const char* kFolder = "Materials/Inner/";
 void MaterialService::OnInit() {
   materialDict_.clear();
   outerMatList_.clear();
-  for (const char* name : {Constants::Colors::RED, Constants::Colors::YELLOW, Constants::Colors::ORANGE}) {
+  for (const char* name :
+       {Constants::Colors::RED, Constants::Colors::YELLOW, Constants::Colors::ORANGE}) {
     materialDict_.emplace_back(name, engine::Material::Load(std::string(kFolder) + name));
   }
   for (const char* name : {Constants::Colors::DEEPGREEN, Constants::Colors::DEEPBROWN,

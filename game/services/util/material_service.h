@@ -19,10 +19,13 @@ class MaterialService : public IService {
   // DeepGreen, DeepBrown, DeepGrey or DeepPink, by the registered RandomService.
   std::shared_ptr<engine::Material> GetOuterMaterial() const;
 
-  const std::vector<std::pair<std::string, std::shared_ptr<engine::Material>>>& materialDict() const {
+  const std::vector<std::pair<std::string, std::shared_ptr<engine::Material>>>& materialDict()
+      const {
     return materialDict_;
   }
-  const std::vector<std::shared_ptr<engine::Material>>& outerMatList() const { return outerMatList_; }
+  const std::vector<std::shared_ptr<engine::Material>>& outerMatList() const {
+    return outerMatList_;
+  }
 
  private:
   std::vector<std::pair<std::string, std::shared_ptr<engine::Material>>> materialDict_;

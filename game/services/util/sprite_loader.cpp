@@ -24,7 +24,8 @@ struct SpriteLoaderFile {
 template <>
 struct RecordTraits<SpriteLoaderFile::Pairs> {
   static void Describe(RecordSchema<SpriteLoaderFile::Pairs>& s) {
-    s.Field("keys", &SpriteLoaderFile::Pairs::keys).Field("values", &SpriteLoaderFile::Pairs::values);
+    s.Field("keys", &SpriteLoaderFile::Pairs::keys)
+        .Field("values", &SpriteLoaderFile::Pairs::values);
   }
 };
 template <>
@@ -36,7 +37,8 @@ struct RecordTraits<SpriteLoaderFile> {
   }
 };
 
-SpriteLoader::SpriteLoader() : stringSprite(StringSpriteDictionary::New<StringSpriteDictionary>()) {}
+SpriteLoader::SpriteLoader()
+    : stringSprite(StringSpriteDictionary::New<StringSpriteDictionary>()) {}
 
 std::map<std::string, std::unique_ptr<SpriteLoader>, std::less<>>& SpriteLoader::instances() {
   static std::map<std::string, std::unique_ptr<SpriteLoader>, std::less<>> loaders;
@@ -50,8 +52,9 @@ std::unique_ptr<SpriteLoader> SpriteLoader::Load(const std::string& id) {
   SpriteLoaderFile file;
   const RecordReadResult read = RecordJson::FromJson(*text, file);
   if (!read.clean()) {
-    engine::Log::Error("SpriteLoader: \"" + resource + "\" is not a sprite catalogue: " +
-                       (read.error.empty() && !read.mismatched.empty() ? read.mismatched.front() : read.error));
+    engine::Log::Error(
+        "SpriteLoader: \"" + resource + "\" is not a sprite catalogue: " +
+        (read.error.empty() && !read.mismatched.empty() ? read.mismatched.front() : read.error));
     return nullptr;
   }
   auto loader = std::make_unique<SpriteLoader>();
@@ -85,7 +88,8 @@ std::shared_ptr<engine::Sprite> SpriteLoader::GetSprite(std::string_view path) {
     return nullptr;
   }
   const auto rest = full.find('@', at + 1);
-  return loader->Get(full.substr(at + 1, rest == std::string::npos ? std::string::npos : rest - at - 1));
+  return loader->Get(
+      full.substr(at + 1, rest == std::string::npos ? std::string::npos : rest - at - 1));
 }
 
 void SpriteLoader::ClearInstances() {

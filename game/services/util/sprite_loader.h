@@ -30,7 +30,9 @@ class SpriteLoader {
   // Forgets the cached loaders (tests, content reloads).
   static void ClearInstances();
 
-  std::shared_ptr<engine::Sprite> GetSpriteWithPath(std::string_view path) const { return Get(path); }
+  std::shared_ptr<engine::Sprite> GetSpriteWithPath(std::string_view path) const {
+    return Get(path);
+  }
   std::shared_ptr<engine::Sprite> Get(std::string_view path) const;
   // False (logged) when the key is present already; the first sprite stays.
   bool Add(const std::string& path, std::shared_ptr<engine::Sprite> sprite);

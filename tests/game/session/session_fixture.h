@@ -47,7 +47,8 @@ class SessionTest : public ::testing::Test {
   void SetUp() override {
     ResetProcessState();
     dir_ = std::filesystem::temp_directory_path() /
-           ("rs_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("rs_session_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     engine::Application::setPersistentDataPath(dir_.string());
@@ -84,9 +85,11 @@ class SessionTest : public ::testing::Test {
     const char* names[] = {"StartCamera", "GameCamera", "WinCamera"};
     engine::VirtualCamera** slots[] = {&main_->startCamera, &main_->gameCamera, &main_->winCamera};
     for (int i = 0; i < 3; ++i) {
-      *slots[i] = scene.CreateObject(names[i], &root->transform())->AddComponent<engine::VirtualCamera>();
+      *slots[i] =
+          scene.CreateObject(names[i], &root->transform())->AddComponent<engine::VirtualCamera>();
     }
-    main_->cameraTargetTransform = &scene.CreateObject("CameraTarget", &root->transform())->transform();
+    main_->cameraTargetTransform =
+        &scene.CreateObject("CameraTarget", &root->transform())->transform();
     root->SetActive(true);
     return main_;
   }
@@ -122,14 +125,15 @@ class SessionTest : public ::testing::Test {
   SessionData* Session() { return Data().sessionData(); }
   void SetState(SessionState s) { Session()->setState(s); }
   std::vector<int> Priorities() const {
-    return {main_->startCamera->priority(), main_->gameCamera->priority(), main_->winCamera->priority()};
+    return {main_->startCamera->priority(), main_->gameCamera->priority(),
+            main_->winCamera->priority()};
   }
   static MonoService& Host() { return *ServiceLocator::GetService<Mono>().monoService(); }
   bool SessionSteps() const {
     SessionController* s = main_->GetSessionController();
     const auto& listeners = Host().updatelisteners();
-    return s && std::find(listeners.begin(), listeners.end(), engine::Action(s, &SessionController::Execute)) !=
-                    listeners.end();
+    return s && std::find(listeners.begin(), listeners.end(),
+                          engine::Action(s, &SessionController::Execute)) != listeners.end();
   }
   std::vector<std::string> AnalyticsLines() const {
     std::ifstream in(engine::platform::Analytics::filePath());

@@ -123,7 +123,8 @@ TEST_F(SessionTest, WinningAdvancesTheLevelAndSavesAtOnce) {
     std::vector<std::int32_t>* out;
     void OnLevel(const EventPayload* d) { out->push_back(d->Get<std::int32_t>("level")); }
   } listener{&published};
-  MiniBus::SubscribeToEvent(GameEvent::UPDATE_LEVEL, GameEventHandler(&listener, &Listener::OnLevel));
+  MiniBus::SubscribeToEvent(GameEvent::UPDATE_LEVEL,
+                            GameEventHandler(&listener, &Listener::OnLevel));
 
   Session()->isLevelCompleted = true;
   SetState(SessionState::END);
@@ -138,14 +139,19 @@ TEST_F(SessionTest, WinningAdvancesTheLevelAndSavesAtOnce) {
   SetState(SessionState::END);
   Step(3);
   EXPECT_EQ(Data().playerData()->level(), 4);
-  EXPECT_GE(LineIndex("Initialize Session \tLevel => 4", LineIndex("Initialize Session \tLevel => 4") + 1), 0);
-  MiniBus::UnsubscribeFromEvent(GameEvent::UPDATE_LEVEL, GameEventHandler(&listener, &Listener::OnLevel));
+  EXPECT_GE(LineIndex("Initialize Session \tLevel => 4",
+                      LineIndex("Initialize Session \tLevel => 4") + 1),
+            0);
+  MiniBus::UnsubscribeFromEvent(GameEvent::UPDATE_LEVEL,
+                                GameEventHandler(&listener, &Listener::OnLevel));
 
   const auto reports = AnalyticsLines();
   ASSERT_EQ(reports.size(), 5u);  // start 3, end 3, start 4, end 4, start 4
-  EXPECT_NE(reports[1].find("\"event\":\"level_end\",\"level\":\"3\",\"success\":true,"), std::string::npos)
+  EXPECT_NE(reports[1].find("\"event\":\"level_end\",\"level\":\"3\",\"success\":true,"),
+            std::string::npos)
       << reports[1];
-  EXPECT_NE(reports[2].find("\"event\":\"level_start\",\"level\":\"4\""), std::string::npos) << reports[2];
+  EXPECT_NE(reports[2].find("\"event\":\"level_start\",\"level\":\"4\""), std::string::npos)
+      << reports[2];
   EXPECT_NE(reports[3].find("\"level\":\"4\",\"success\":false,"), std::string::npos) << reports[3];
 }
 
@@ -158,7 +164,8 @@ TEST_F(SessionTest, ScoreIsThePlayersCloneCountAtTheEnd) {
   SetState(SessionState::END);
   const auto reports = AnalyticsLines();
   ASSERT_EQ(reports.size(), 2u);
-  EXPECT_NE(reports[1].find("\"score\":" + std::to_string(clones) + ","), std::string::npos) << reports[1];
+  EXPECT_NE(reports[1].find("\"score\":" + std::to_string(clones) + ","), std::string::npos)
+      << reports[1];
 }
 
 TEST_F(SessionTest, TeardownReturnsTheLevelAndCharactersToThePool) {

@@ -71,24 +71,29 @@ TEST_F(SessionTest, FirstFrameStartsASessionInStartWithTheStoredLevel) {
   EXPECT_EQ(TopMenu(), "MainMenu");
   EXPECT_TRUE(SessionSteps());
   EXPECT_GE(LineIndex("[SessionController] : Initialize Session \tLevel => 3"), 0);
-  const int init = LineIndex("[SessionStateController] : Initialize SessionStateController </color>");
+  const int init =
+      LineIndex("[SessionStateController] : Initialize SessionStateController </color>");
   ASSERT_GE(init, 0);
-  EXPECT_GT(LineIndex("<color=#00FFFF>[SessionStateController] : State changed => START</color>"), init);
+  EXPECT_GT(LineIndex("<color=#00FFFF>[SessionStateController] : State changed => START</color>"),
+            init);
   const auto reports = AnalyticsLines();
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("\"event\":\"level_start\",\"level\":\"3\""), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("\"event\":\"level_start\",\"level\":\"3\""), std::string::npos)
+      << reports[0];
 }
 
 TEST_F(SessionTest, RecordIsSavedWhenPausedAndWhenMainIsDestroyed) {
   Boot();
   Data().playerData()->hardCurrency = 7;
   engine::Runtime::Get().SetApplicationPaused(true);
-  EXPECT_NE(engine::PlayerPrefs::GetString("save_game").find("\"hardCurrency\":7"), std::string::npos);
+  EXPECT_NE(engine::PlayerPrefs::GetString("save_game").find("\"hardCurrency\":7"),
+            std::string::npos);
   engine::Runtime::Get().SetApplicationPaused(false);
 
   Data().playerData()->hardCurrency = 9;
   engine::GameObject::Destroy(&main_->gameObject());
-  EXPECT_NE(engine::PlayerPrefs::GetString("save_game").find("\"hardCurrency\":9"), std::string::npos);
+  EXPECT_NE(engine::PlayerPrefs::GetString("save_game").find("\"hardCurrency\":9"),
+            std::string::npos);
   EXPECT_EQ(Main::Instance(), nullptr);
   // The ended session left nothing on the update host or the bus.
   EXPECT_EQ(Host().pauseListeners().size(), 0u);

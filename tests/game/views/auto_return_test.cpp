@@ -14,7 +14,8 @@ class AutoReturnTest : public ViewsTest {
  protected:
   void SetUp() override {
     ViewsTest::SetUp();
-    Write("Prefabs/Spark", R"({"components": [{"type": "AutoReturnViewController", "fields": {"lifeTime": 5}}]})");
+    Write("Prefabs/Spark",
+          R"({"components": [{"type": "AutoReturnViewController", "fields": {"lifeTime": 5}}]})");
   }
   GameObject* ShowSpark() {
     GameObject* spark = Pool().GetObject("Prefabs/Spark");

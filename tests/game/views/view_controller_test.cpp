@@ -42,10 +42,13 @@ class ViewLifecycleTest : public ViewsTest {
   void SetUp() override {
     ViewsTest::SetUp();
     engine::ComponentRegistry::Get().Register<Probe>("Probe");
-    engine::ComponentRegistry::Get().Register<JournalView>("JournalView").Custom(GameElementTypeField<JournalView>());
+    engine::ComponentRegistry::Get()
+        .Register<JournalView>("JournalView")
+        .Custom(GameElementTypeField<JournalView>());
     Probe::journal = &journal;
     JournalView::journal = &journal;
-    Write("Prefabs/Box", R"({"components": [{"type": "JournalView", "fields": {"gameElementType": "OBSTACLE"}},
+    Write("Prefabs/Box",
+          R"({"components": [{"type": "JournalView", "fields": {"gameElementType": "OBSTACLE"}},
                                             {"type": "Probe"}]})");
   }
   void TearDown() override {
@@ -114,10 +117,8 @@ TEST_F(ViewsTest, ElementTypeIsReadByNameOrNumber) {
     bool ok;
     GameElementType type;
   } cases[] = {
-      {"\"ENEMY\"", true, GameElementType::ENEMY},
-      {"6", true, GameElementType::OBSTACLE},
-      {"\"Enemy\"", false, GameElementType::PLAYER},
-      {"8", false, GameElementType::PLAYER},
+      {"\"ENEMY\"", true, GameElementType::ENEMY},   {"6", true, GameElementType::OBSTACLE},
+      {"\"Enemy\"", false, GameElementType::PLAYER}, {"8", false, GameElementType::PLAYER},
       {"1.5", false, GameElementType::PLAYER},
   };
   for (const auto& c : cases) {

@@ -12,8 +12,8 @@
 #include "engine/resources/resources.h"
 #include "game/services/core/mini_bus.h"
 #include "game/services/pool/object_pool.h"
-#include "game/session/rings/multiplier_view_controller.h"
 #include "game/session/main.h"
+#include "game/session/rings/multiplier_view_controller.h"
 #include "game/views/game_element_view_controller.h"
 #include "game/views/level_view_controller.h"
 #include "game/views/register_view_components.h"
@@ -40,7 +40,8 @@ class ViewsTest : public ::testing::Test {
     MiniBus::Clear();
     engine::Resources::ClearCache();
     dir_ = std::filesystem::temp_directory_path() /
-           ("rs_views_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("rs_views_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "Resources");
     std::filesystem::copy_file(std::string(RS_CONTENT_DIR) + "/layers.json", dir_ / "layers.json");

@@ -77,7 +77,8 @@ TEST_F(PersistenceTest, KeysThatAreNotPlainNamesAreRefused) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ / "content/Resources/escape.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "content/Resources/LevelData"));
-  for (const char* key : {"leveldata12", "Level_2-b", "v1.2"}) EXPECT_TRUE(FileService::IsPlainKey(key)) << key;
+  for (const char* key : {"leveldata12", "Level_2-b", "v1.2"})
+    EXPECT_TRUE(FileService::IsPlainKey(key)) << key;
 }
 
 TEST_F(PersistenceTest, MissingOrNonRecordLevelFileGivesNothing) {

@@ -30,7 +30,8 @@ TEST_F(PersistenceTest, FirstStartMakesANewPlayerAndSavesTheSevenMembers) {
 }
 
 TEST_F(PersistenceTest, StoredRecordLoadsAndSavesBackTheSameValues) {
-  PlayerPrefs::SetString("save_game", R"({"Level":3,"level":5,"softCurrency":12,"levelProgress":0.75,"unknown":1})");
+  PlayerPrefs::SetString(
+      "save_game", R"({"Level":3,"level":5,"softCurrency":12,"levelProgress":0.75,"unknown":1})");
   GameDataService service;
   auto data = service.LoadGame();
   EXPECT_TRUE(log_.Contains("Loaded player => {\"Level\":3"));
@@ -38,8 +39,9 @@ TEST_F(PersistenceTest, StoredRecordLoadsAndSavesBackTheSameValues) {
   EXPECT_EQ(data->playerData()->softCurrency(), 12);
   EXPECT_EQ(data->playerData()->levelProgress(), 0.75f);
   service.SaveGame(*data);
-  EXPECT_EQ(PlayerPrefs::GetString("save_game"),
-            R"({"Level":5,"hardCurrency":0,"highScore":0,"name":"Player","softCurrency":12,"levelProgress":0.75,"level":5})");
+  EXPECT_EQ(
+      PlayerPrefs::GetString("save_game"),
+      R"({"Level":5,"hardCurrency":0,"highScore":0,"name":"Player","softCurrency":12,"levelProgress":0.75,"level":5})");
   EXPECT_FALSE(PlayerPrefs::HasKey("save_game_corrupt"));
 }
 

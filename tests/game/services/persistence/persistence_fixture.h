@@ -18,7 +18,8 @@ class PersistenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("rs_persistence_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("rs_persistence_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "content/Resources");
     ASSERT_TRUE(engine::PlayerPrefs::Open((dir_ / "store.db").string()));

@@ -31,7 +31,9 @@ struct Outer {
 
 template <>
 struct RecordTraits<Inner> {
-  static void Describe(RecordSchema<Inner>& s) { s.Field("id", &Inner::id).Field("label", &Inner::label); }
+  static void Describe(RecordSchema<Inner>& s) {
+    s.Field("id", &Inner::id).Field("label", &Inner::label);
+  }
 };
 template <>
 struct RecordTraits<Outer> {
@@ -48,8 +50,9 @@ struct RecordTraits<Outer> {
 namespace {
 
 TEST(RecordJsonTest, NewPlayerRecordText) {
-  EXPECT_EQ(RecordJson::ToJson(PlayerData()),
-            R"({"Level":1,"hardCurrency":0,"highScore":0,"name":"Player","softCurrency":0,"levelProgress":0.0,"level":1})");
+  EXPECT_EQ(
+      RecordJson::ToJson(PlayerData()),
+      R"({"Level":1,"hardCurrency":0,"highScore":0,"name":"Player","softCurrency":0,"levelProgress":0.0,"level":1})");
 }
 
 TEST(RecordJsonTest, FloatsAreShortestRoundTripWithPointZeroOnWholeNumbers) {
@@ -57,9 +60,11 @@ TEST(RecordJsonTest, FloatsAreShortestRoundTripWithPointZeroOnWholeNumbers) {
     float value;
     const char* text;
   } cases[] = {
-      {0.0f, "0.0"},       {0.5f, "0.5"},           {3.0f, "3.0"},   {0.1f, "0.1"},
-      {-0.0f, "-0.0"},     {16777216.0f, "16777216.0"}, {1e20f, "1e+20"}, {1.17549435e-38f, "1.1754944e-38"},
-      {-2.75f, "-2.75"},   {1.0f / 3.0f, "0.33333334"},
+      {0.0f, "0.0"},     {0.5f, "0.5"},
+      {3.0f, "3.0"},     {0.1f, "0.1"},
+      {-0.0f, "-0.0"},   {16777216.0f, "16777216.0"},
+      {1e20f, "1e+20"},  {1.17549435e-38f, "1.1754944e-38"},
+      {-2.75f, "-2.75"}, {1.0f / 3.0f, "0.33333334"},
   };
   for (const auto& c : cases) {
     const std::string text = RecordJson::ToJson(c.value);
@@ -84,9 +89,10 @@ TEST(RecordJsonTest, NestedValuesVectorsEnumsListsAndNulls) {
   o.flag = true;
   o.samples = {1.0f, 0.25f};
   const std::string text = RecordJson::ToJson(o);
-  EXPECT_EQ(text,
-            R"({"at":{"x":1.0,"y":-2.5,"z":0.0},"shade":7,"items":[{"id":4,"label":"a\"b"},{"id":5,"label":null}],)"
-            R"("flag":true,"weight":2.0,"samples":[1.0,0.25]})");
+  EXPECT_EQ(
+      text,
+      R"({"at":{"x":1.0,"y":-2.5,"z":0.0},"shade":7,"items":[{"id":4,"label":"a\"b"},{"id":5,"label":null}],)"
+      R"("flag":true,"weight":2.0,"samples":[1.0,0.25]})");
   Outer back;
   ASSERT_TRUE(RecordJson::FromJson(text, back).clean());
   EXPECT_EQ(RecordJson::ToJson(back), text);
@@ -136,8 +142,10 @@ TEST(RecordJsonTest, PropertiesAreAssignedThroughTheirSetters) {
     void OnLevel(const EventPayload* d) { levels->push_back(d->Get<std::int32_t>("level")); }
     void OnProgress(const EventPayload* d) { progress->push_back(d->Get<float>("progress")); }
   } listener{&levels, &progress};
-  MiniBus::SubscribeToEvent(GameEvent::UPDATE_LEVEL, GameEventHandler(&listener, &Listener::OnLevel));
-  MiniBus::SubscribeToEvent(GameEvent::UPDATE_PROGRESS, GameEventHandler(&listener, &Listener::OnProgress));
+  MiniBus::SubscribeToEvent(GameEvent::UPDATE_LEVEL,
+                            GameEventHandler(&listener, &Listener::OnLevel));
+  MiniBus::SubscribeToEvent(GameEvent::UPDATE_PROGRESS,
+                            GameEventHandler(&listener, &Listener::OnProgress));
   PlayerData p;
   // The field "Level" is plain: only "level" and "levelProgress" go through setters.
   RecordJson::FromJson(R"({"Level":3,"levelProgress":0.25,"level":5})", p);
@@ -148,8 +156,8 @@ TEST(RecordJsonTest, PropertiesAreAssignedThroughTheirSetters) {
 
 TEST(RecordJsonTest, ValuesThatDoNotFitAreSkippedAndReported) {
   PlayerData p;
-  const RecordReadResult r =
-      RecordJson::FromJson(R"({"Level":"seven","hardCurrency":1.5,"highScore":99999999999,"softCurrency":4})", p);
+  const RecordReadResult r = RecordJson::FromJson(
+      R"({"Level":"seven","hardCurrency":1.5,"highScore":99999999999,"softCurrency":4})", p);
   EXPECT_TRUE(r.isRecord());
   EXPECT_FALSE(r.clean());
   EXPECT_EQ(r.mismatched.size(), 3u);
@@ -164,10 +172,8 @@ TEST(RecordJsonTest, TextsThatAreNotRecords) {
     const char* text;
     RecordReadResult::Kind kind;
   } cases[] = {
-      {"null", RecordReadResult::Kind::Null},
-      {"{\"Level\":", RecordReadResult::Kind::Invalid},
-      {"", RecordReadResult::Kind::Invalid},
-      {"[1,2]", RecordReadResult::Kind::Invalid},
+      {"null", RecordReadResult::Kind::Null}, {"{\"Level\":", RecordReadResult::Kind::Invalid},
+      {"", RecordReadResult::Kind::Invalid},  {"[1,2]", RecordReadResult::Kind::Invalid},
       {"7", RecordReadResult::Kind::Invalid},
   };
   for (const auto& c : cases) {

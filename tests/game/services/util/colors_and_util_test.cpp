@@ -37,7 +37,8 @@ TEST_F(UtilTest, RandomColorComesFromTheTableThroughTheRandomService) {
   std::set<std::string> seen;
   random.ChangeSeed(1);
   for (int i = 0; i < 200; ++i) seen.insert(Util::ColorToHex(colors.GetRandomColor()));
-  EXPECT_EQ(seen, (std::set<std::string>{"F44336", "2196F3", "66BB6A", "FFEB3B", "FF9800", "E91E63", "9C27B0"}));
+  EXPECT_EQ(seen, (std::set<std::string>{"F44336", "2196F3", "66BB6A", "FFEB3B", "FF9800", "E91E63",
+                                         "9C27B0"}));
 }
 
 TEST_F(UtilTest, HexConversions) {
@@ -59,15 +60,15 @@ TEST(UtilForceTest, ForceMultiplierBands) {
     bool fever;
     float expected;
   } cases[] = {
-      {{10, 0, 0}, false, 2.5f},  // 100: the base itself
-      {{6, 8, 0}, true, 4.0f},    // 100
-      {{10, 1, 0}, false, 3.75f}, // 101
-      {{3, 0, 0}, true, 28.0f},   // 9
-      {{5, 0, 0}, false, 7.5f},   // 25
-      {{7, 7, 1}, true, 12.0f},   // 99
-      {{3, 1, 0}, false, 12.5f},  // 10
-      {{4, 2, 2}, true, 20.0f},   // 24
-      {{0, 0, 0}, false, 17.5f},  // 0
+      {{10, 0, 0}, false, 2.5f},   // 100: the base itself
+      {{6, 8, 0}, true, 4.0f},     // 100
+      {{10, 1, 0}, false, 3.75f},  // 101
+      {{3, 0, 0}, true, 28.0f},    // 9
+      {{5, 0, 0}, false, 7.5f},    // 25
+      {{7, 7, 1}, true, 12.0f},    // 99
+      {{3, 1, 0}, false, 12.5f},   // 10
+      {{4, 2, 2}, true, 20.0f},    // 24
+      {{0, 0, 0}, false, 17.5f},   // 0
   };
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(Util::GetForceMultiplier(c.force, c.fever), c.expected)

@@ -15,7 +15,8 @@ TEST(RandomServiceTest, LevelSeedsAndRepeatableSequences) {
   EXPECT_EQ(RandomService::SeedForLevel(1), 296);
   EXPECT_EQ(RandomService::SeedForLevel(3), 610);
   // 32-bit wrap instead of overflow.
-  EXPECT_EQ(RandomService::SeedForLevel(2147483647), static_cast<std::int32_t>(2147483647u * 157u + 139u));
+  EXPECT_EQ(RandomService::SeedForLevel(2147483647),
+            static_cast<std::int32_t>(2147483647u * 157u + 139u));
 
   RandomService a, b, c;
   a.ChangeSeedByLevel(3);

@@ -46,7 +46,8 @@ TEST_F(UtilTest, HapticRequestsAreRecordedAndTheTimerRunsDown) {
   EXPECT_EQ(haptics.totalCount(), 3u);
 
   // Undrained, the queue keeps only the newest requests.
-  for (std::size_t i = 0; i < HapticService::kMaxPending + 10; ++i) haptics.DoHaptic(HapticKind::RigidImpact);
+  for (std::size_t i = 0; i < HapticService::kMaxPending + 10; ++i)
+    haptics.DoHaptic(HapticKind::RigidImpact);
   EXPECT_EQ(haptics.pending().size(), HapticService::kMaxPending);
   EXPECT_EQ(static_cast<int>(HapticKind::SoftImpact), 8);
 }
@@ -58,7 +59,8 @@ TEST_F(UtilTest, CameraShakeSourceIsPersistentAndFiresItsOwnSettings) {
   ASSERT_NE(shake.impulseSource(), nullptr);
   EXPECT_TRUE(shake.impulseSource()->gameObject().persistent());
   std::vector<engine::CameraImpulse> fired;
-  const int id = engine::CameraImpulses::AddListener([&](const engine::CameraImpulse& i) { fired.push_back(i); });
+  const int id = engine::CameraImpulses::AddListener(
+      [&](const engine::CameraImpulse& i) { fired.push_back(i); });
   shake.GenerateCameraShakeImpulse();
   engine::CameraImpulses::RemoveListener(id);
   ASSERT_EQ(fired.size(), 1u);
@@ -89,7 +91,8 @@ TEST_F(UtilTest, MaterialServiceLoadsTheInnerFolderAndPicksThroughRandomService)
   EXPECT_EQ(materials.outerMatList()[3]->name, "DeepPink");
   for (int i = 0; i < 20; ++i) {
     const auto inner = materials.GetRandomMaterial();
-    EXPECT_TRUE(inner == materials.materialDict()[0].second || inner == materials.materialDict()[1].second ||
+    EXPECT_TRUE(inner == materials.materialDict()[0].second ||
+                inner == materials.materialDict()[1].second ||
                 inner == materials.materialDict()[2].second);
     const auto outer = materials.GetOuterMaterial();
     EXPECT_NE(std::find(materials.outerMatList().begin(), materials.outerMatList().end(), outer),
@@ -98,7 +101,8 @@ TEST_F(UtilTest, MaterialServiceLoadsTheInnerFolderAndPicksThroughRandomService)
 }
 
 TEST_F(UtilTest, SkyRotatesEveryFourLevels) {
-  auto* manager = engine::Scene::Active().CreateObject("Materials")->AddComponent<MaterialManager>();
+  auto* manager =
+      engine::Scene::Active().CreateObject("Materials")->AddComponent<MaterialManager>();
   EXPECT_EQ(MaterialManager::instance, manager);
   const auto a = std::make_shared<engine::Material>("A");
   const auto b = std::make_shared<engine::Material>("B");
