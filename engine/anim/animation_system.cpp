@@ -17,8 +17,9 @@ struct State {
   std::vector<Animator*> parallel;  // bodies posed on worker threads this frame
   std::weak_ptr<int> hookToken;
 };
+// Never destroyed: animators may be torn down by other statics at exit.
 State& S() {
-  static State s;
+  static State& s = *new State();
   return s;
 }
 

@@ -9,7 +9,9 @@
 namespace {
 // A list is created on first subscription and never removed.
 std::map<GameEvent, std::vector<GameEventHandler>>& GameEvents() {
-  static std::map<GameEvent, std::vector<GameEventHandler>> gameEvents;
+  // Never destroyed: components unsubscribe in their destructors, which may run during
+  // static destruction at exit.
+  static auto& gameEvents = *new std::map<GameEvent, std::vector<GameEventHandler>>();
   return gameEvents;
 }
 }  // namespace

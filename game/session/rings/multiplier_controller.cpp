@@ -39,19 +39,25 @@ void MultiplierController::SpawnClones() {
 }
 
 engine::Routine MultiplierController::MultiplyPlayer(CharacterViewController* character, int k) {
+  return SpawnClonesRoutine(gameData, batchSize, character, k);
+}
+
+// The routine outlives its session (and the controller that started it), so it holds only
+// what lives for the whole run: the game record and the character it fills.
+engine::Routine MultiplierController::SpawnClonesRoutine(GameData* data, int batch, CharacterViewController* character,
+                                                         int k) {
   const float r = 0.15f;
   const float theta = 2.0f * engine::kPi / static_cast<float>(k);
   int clonesSpawned = 0;
   const engine::Ref<CharacterViewController> owner(character);
   while (clonesSpawned < k) {
-    // A routine outlives its session; it stops once its character has gone.
     if (!owner) co_return;
-    for (int i = 0; i < batchSize && clonesSpawned <= k - 1; ++i) {
+    for (int i = 0; i < batch && clonesSpawned <= k - 1; ++i) {
       const engine::Vec3 offset(r * std::cos(theta * static_cast<float>(i)), 0.0f,
                                 r * std::sin(theta * static_cast<float>(i)));
       const bool isPlayer = character->gameElementType == GameElementType::PLAYER;
       engine::GameObject* made = ObjectUtils::CreateClones(character->transform().position(),
-                                                           gameData->configData()->playerScale,
+                                                           data->configData()->playerScale,
                                                            character->transform().eulerAngles(), offset, isPlayer);
       if (made) {
         if (auto* clone = made->GetComponent<CloneViewController>()) {
@@ -64,14 +70,17 @@ engine::Routine MultiplierController::MultiplyPlayer(CharacterViewController* ch
     }
     co_await engine::NextFrame{};
   }
-  if (SessionData* session = gameData->sessionData()) session->updatesClonesArray = true;
+  if (SessionData* session = data->sessionData()) session->updatesClonesArray = true;
   co_await engine::NextFrame{};
 }
 
 engine::Routine MultiplierController::SendPassersToMultiplier(std::vector<CloneViewController*> passers, int mulVal) {
+  GameData* const data = gameData;
+  Mono* const mono = monoService;
+  const int batch = batchSize;
   for (std::size_t i = 0; i < passers.size(); ++i) {
-    SessionData* session = gameData->sessionData();
-    if (session && session->player) monoService->AttachRoutine(MultiplyPlayer(session->player, mulVal));
+    SessionData* session = data->sessionData();
+    if (session && session->player) mono->AttachRoutine(SpawnClonesRoutine(data, batch, session->player, mulVal));
     co_await engine::NextFrame{};
   }
   co_await engine::NextFrame{};

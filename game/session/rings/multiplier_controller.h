@@ -25,6 +25,8 @@ class MultiplierController : public IController {
   void SetupRings();
 
  private:
+  static engine::Routine SpawnClonesRoutine(GameData* data, int batch, CharacterViewController* character, int k);
+
   GameData* gameData;
   std::uint32_t playerLayerMask = 0;
   Mono* monoService = nullptr;
