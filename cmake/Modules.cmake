@@ -37,6 +37,7 @@ function(rs_test name)
   endif()
   add_executable(${name} ${_sources})
   target_compile_options(${name} PRIVATE ${RS_WARNINGS})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE RS_CONTENT_DIR="${RS_CONTENT_DIR}"
                              RS_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -105,10 +105,11 @@ TEST_F(ExecutableTest, SameFlagsAndSeedWriteTheSameTrace) {
   EXPECT_EQ(first, Read(Path("b.jsonl")));
   const auto lines = Lines(first);
   ASSERT_THAT(lines, SizeIs(120));
-  EXPECT_EQ(
-      lines[59],
-      R"({"frame":60,"time":1,"state":null,"level":null,"player":{"state":null,"pos":null,"vel":null},)"
-      R"("crowds":[],"progress":null,"menu":null})");
+  // Behind the main menu the presses do nothing, but the space key adds five clones to the
+  // player's starting five.
+  EXPECT_THAT(lines[59], HasSubstr(R"("frame":60,"time":1,"state":"START","level":1,)"));
+  EXPECT_THAT(lines[59], HasSubstr(R"("crowds":[10,)"));
+  EXPECT_THAT(lines[59], HasSubstr(R"("menu":"MainMenu")"));
   EXPECT_TRUE(std::filesystem::exists(Path("data/ropeswarm.log")));
 }
 
