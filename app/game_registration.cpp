@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "game/debug/autoplay/autoplay_bot.h"
 #include "game/menus/menu_manager.h"
 #include "game/session/boot/game_boot.h"
 #include "game/session/data/game_data.h"
@@ -60,6 +61,7 @@ void FillTrace(TraceFrame& frame) {
 void RegisterGame(GameHooks& hooks) {
   hooks.startup = [](const Options& options) { GameBoot::Start(options.level.value_or(0)); };
   hooks.trace = FillTrace;
+  hooks.autoplay = [] { AutoplayBot::Launch(); };
   // Tear the scene down while every service still exists: Main saves the player record as
   // it is destroyed.
   hooks.shutdown = [] { engine::Runtime::Get().Reset(); };
