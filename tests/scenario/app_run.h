@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,15 @@ inline long FirstFrameWhere(const Run& run, const std::string& key, const nlohma
     if (line.contains(key) && line[key] == value) return line["frame"].get<long>();
   }
   return -1;
+}
+
+// Outcomes in trace order, with the level each was reached on.
+inline std::vector<std::pair<int, std::string>> Outcomes(const Run& run) {
+  std::vector<std::pair<int, std::string>> out;
+  for (const auto& line : run.trace) {
+    if (line.contains("outcome")) out.emplace_back(line["level"].get<int>(), line["outcome"].get<std::string>());
+  }
+  return out;
 }
 
 }  // namespace scenario
