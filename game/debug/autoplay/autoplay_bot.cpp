@@ -24,7 +24,8 @@ namespace {
 
 constexpr int kTapRetryFrames = 20;
 constexpr int kReplanFrames = 3;
-constexpr int kAirCheckFrames = 2;
+constexpr int kAirCheckFrames = 6;
+constexpr int kAirRescueFrames = 1;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // When to press while running, by what lies ahead.
@@ -262,10 +263,11 @@ void AutoplayBot::WhileAirborne(Context& c) {
     --airCheckIn_;
     return;
   }
-  airCheckIn_ = kAirCheckFrames;
+  // A good flight is looked at now and then; one that falls short, often.
   const ReleasePlanner::Outcome coast = c.planner.Coast(c.now);
-  const ReleasePlanner::Plan press = c.planner.PlanPress(c.now);
   const bool coastValid = coast.score > ReleasePlanner::kInvalid * 0.5f;
+  airCheckIn_ = coastValid ? kAirCheckFrames : kAirRescueFrames;
+  const ReleasePlanner::Plan press = c.planner.PlanPress(c.now);
   const float gain = coastValid ? kPressGain : 0.0f;
   if (press.outcome.score > coast.score + gain) {
     plan_ = press;
