@@ -18,7 +18,8 @@ def level(platforms, finish_z, main_enemy_z, ground_rings=(), air_rings=(), obst
         # (swing number, x, value): a ring at the lowest point of the reference player's
         # swing of that number (0 first).
         "air_rings": list(air_rings),
-        # (x, z, size x, size y, size z): a block standing on the platform at z.
+        # (x, z, size x, size y, size z): a block standing on the platform at z. Clones die
+        # within 2.25 of a block, so a block must leave one side of the lane open.
         "obstacles": list(obstacles),
         # (x, z): an enemy leader on the platform at z.
         "enemies": list(enemies),
@@ -26,52 +27,53 @@ def level(platforms, finish_z, main_enemy_z, ground_rings=(), air_rings=(), obst
 
 
 LEVELS = {
-    # Easy: short gaps, generous rings, a few blocks at the edges, no enemy before the end.
+    # Easy: short gaps, generous rings, blocks only at the edges, no enemy before the end.
     1: level(
         platforms=[(-20, 130), (150, 290), (312, 450), (472, 760)],
         finish_z=560, main_enemy_z=640,
-        ground_rings=[(0, 60, 10), (-3.5, 205, 20), (3.5, 205, 10), (0, 370, 30)],
+        ground_rings=[(0, 60, 10), (0, 90, 10), (-3.5, 205, 20), (3.5, 205, 10), (0, 250, 10),
+                      (0, 370, 30), (0, 410, 20)],
         air_rings=[(0, 0, 10), (1, 0, 15), (2, 0, 10)],
-        obstacles=[(-5.5, 240, 3, 3, 3), (5.5, 255, 3, 3, 3), (0, 420, 3, 2, 3),
-                   (5, 520, 3, 3, 3)],
+        obstacles=[(-6.5, 240, 3, 3, 3), (6.5, 255, 3, 3, 3), (6.5, 420, 3, 2, 3),
+                   (-6.5, 520, 3, 3, 3)],
     ),
-    # One enemy on the way, wider gaps, blocks in the middle of the lane.
+    # One enemy on the way, wider gaps, blocks in the lane to steer around.
     2: level(
         platforms=[(-20, 120), (146, 262), (290, 400), (430, 545), (572, 840)],
         finish_z=640, main_enemy_z=720,
-        ground_rings=[(0, 55, 10), (-3.5, 190, 20), (3.5, 190, 10), (0, 330, 20),
-                      (-3.5, 495, 30), (3.5, 495, 10)],
+        ground_rings=[(0, 55, 10), (0, 80, 10), (-3.5, 190, 20), (3.5, 190, 10), (0, 330, 20),
+                      (0, 250, 10), (-3.5, 495, 30), (3.5, 495, 10), (0, 525, 10)],
         air_rings=[(0, 0, 15), (1, 0, 15), (2, 0, 10), (3, 0, 20)],
-        obstacles=[(0, 95, 3, 3, 3), (-5, 225, 3, 3, 3), (5, 240, 3, 3, 3),
-                   (0, 375, 4, 2, 3), (-5, 510, 3, 3, 3), (5, 600, 3, 3, 3)],
+        obstacles=[(6.5, 95, 3, 3, 3), (0, 225, 3, 3, 3), (-4, 375, 8, 2, 2),
+                   (6.5, 510, 3, 3, 3), (-6.5, 600, 3, 3, 3)],
         enemies=[(0, 355)],
     ),
-    # Steps up and down, two enemies, walls that leave one lane open.
+    # Steps up and down, two enemies, half walls that leave one side open.
     3: level(
         platforms=[(-20, 120, 0), (148, 250, 1.5), (280, 380, 0), (410, 525, -4),
                    (555, 665, -2.5), (695, 975, 0)],
         finish_z=765, main_enemy_z=845,
-        ground_rings=[(0, 60, 10), (-3.5, 180, 20), (3.5, 180, 10), (0, 330, 20),
-                      (-3.5, 470, 30), (3.5, 470, 10), (0, 570, 20)],
+        ground_rings=[(0, 60, 10), (0, 80, 10), (-3.5, 180, 20), (3.5, 180, 10), (0, 315, 20),
+                      (-3.5, 470, 30), (3.5, 470, 10), (0, 570, 20), (0, 650, 15)],
         air_rings=[(0, 0, 15), (1, 0, 20), (2, 0, 15), (3, 0, 20)],
-        obstacles=[(-4.5, 90, 5, 3, 2), (4.5, 90, 5, 3, 2), (0, 215, 3, 3, 3),
-                   (-5, 345, 4, 3, 3), (5, 360, 4, 3, 3), (0, 500, 3, 2, 3),
-                   (-4, 635, 6, 3, 2), (6, 635, 2, 3, 2), (0, 730, 3, 3, 3)],
+        obstacles=[(-6.5, 90, 3, 3, 3), (6.5, 90, 3, 3, 3), (0, 215, 3, 3, 3),
+                   (5.5, 345, 5, 3, 2), (-5.5, 500, 5, 2, 2), (0, 625, 3, 3, 3),
+                   (-6.5, 730, 3, 3, 3), (6.5, 730, 3, 3, 3)],
         enemies=[(0, 232), (0, 612)],
     ),
-    # Hard: long gaps, three enemies, a narrow final approach.
+    # Hard: long gaps, three enemies, a block or half wall on every platform.
     4: level(
         platforms=[(-20, 110, 0), (140, 235, 0), (268, 350, 1.5), (383, 495, -3),
                    (528, 615, 0), (649, 765, 1.5), (795, 1100, 0)],
         finish_z=880, main_enemy_z=965,
-        ground_rings=[(0, 55, 10), (-3.5, 170, 20), (3.5, 170, 10), (0, 310, 20),
-                      (-3.5, 440, 30), (3.5, 440, 10), (0, 540, 20), (0, 675, 20)],
+        ground_rings=[(0, 55, 10), (0, 75, 10), (-3.5, 170, 20), (3.5, 170, 10), (0, 310, 20),
+                      (-3.5, 440, 30), (3.5, 440, 10), (0, 540, 20), (0, 675, 20),
+                      (0, 725, 15)],
         air_rings=[(0, 0, 15), (1, 0, 20), (2, 0, 15), (3, 0, 25), (4, 0, 20)],
-        obstacles=[(-4.5, 85, 5, 3, 2), (4.5, 85, 5, 3, 2), (0, 200, 3, 3, 3),
-                   (-5, 215, 3, 3, 3), (5, 215, 3, 3, 3), (-3, 330, 4, 3, 2),
-                   (5, 330, 4, 3, 2), (0, 470, 4, 2, 3), (-5, 585, 3, 3, 3),
-                   (5, 600, 3, 3, 3), (-4.5, 710, 5, 3, 2), (4.5, 710, 5, 3, 2),
-                   (-5.5, 840, 3, 3, 3), (5.5, 840, 3, 3, 3)],
+        obstacles=[(-6.5, 85, 3, 3, 3), (6.5, 85, 3, 3, 3), (0, 200, 3, 3, 3),
+                   (-6.5, 215, 3, 3, 3), (-5.5, 330, 5, 3, 2), (5.5, 470, 5, 2, 2),
+                   (0, 585, 3, 3, 3), (6.5, 600, 3, 3, 3), (-5.5, 745, 5, 3, 2),
+                   (-6.5, 840, 3, 3, 3), (6.5, 840, 3, 3, 3)],
         enemies=[(0, 180), (0, 410), (0, 570)],
     ),
 }
