@@ -15,6 +15,7 @@
 #include "game/debug/autoplay/flight_model.h"
 #include "game/session/data/config_data.h"
 #include "game/session/data/game_data.h"
+#include "game/session/input/input_controller.h"
 #include "game/session/input/swing_controller.h"
 #include "game/session/main.h"
 #include "game/session/session_controller.h"
@@ -100,9 +101,9 @@ void AutoplayBot::LateUpdate() {
   SessionData* session = main ? main->GetGameData().sessionData() : nullptr;
   if (!session) {
     if (inSession_) {
-      // The level is gone: its ground, and the finger the game saw, with it.
+      // The level is gone, and its ground with it.
       probe_.Reset();
-      finger_.Forget();
+      Release();
       inSession_ = false;
     }
     return;
@@ -157,7 +158,7 @@ void AutoplayBot::Play(GameData& data, SessionData& session) {
   s.crossedFinish = session.hasCrossedFinishLine;
   if (const SwingController* rope = FindRope()) s.hookTime = rope->timeSinceShouldHook;
 
-  if (finger_.down() && !session.touchDown) finger_.Forget();  // the game missed the press
+  if (finger_.down() && !session.touchDown) Release();  // the game did not take the press
   switch (s.state) {
     case CharacterState::Running:
       if (finger_.down()) {
@@ -281,7 +282,7 @@ void AutoplayBot::Steer(Context& c, float targetX) {
   const float x = c.now.position.x;
   const float target = std::clamp(targetX, -kSteerLimit, kSteerLimit);
   // One frame moves blend x rope x sin(theta); theta grows linearly with the drag.
-  const float reach = 0.6f * config.swingRopeHeight;
+  const float reach = InputController::kSteerBlend * config.swingRopeHeight;
   const float maxTheta = config.swingTheta * engine::kDeg2Rad;
   const float move =
       std::clamp(target - x, -reach * std::sin(maxTheta), reach * std::sin(maxTheta));
@@ -296,7 +297,7 @@ void AutoplayBot::Press(Context& c) {
   // Where the finger goes down leaves room to drag both ways across the course.
   const ConfigData& config = c.config;
   const float w = static_cast<float>(std::max(1, engine::Input::screenWidth()));
-  const float unitsPerPixel = 0.6f * config.swingRopeHeight *
+  const float unitsPerPixel = InputController::kSteerBlend * config.swingRopeHeight *
                               std::sin(config.swingTheta * engine::kDeg2Rad) / config.slideWidth;
   const float x = w * 0.5f + c.now.position.x / unitsPerPixel;
   finger_.Press(engine::Vec2(std::clamp(x, 0.15f * w, 0.85f * w), 0.0f));

@@ -13,8 +13,6 @@ class BotFinger {
   // Moves across by `dx` pixels, staying on the screen.
   void MoveBy(float dx);
   void Release();
-  // Forgets a finger the game no longer sees (a new session): nothing is sent.
-  void Forget() { down_ = false; }
 
  private:
   bool down_ = false;

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr float kNoTouchYet = -4000.0f;  // the record starts at -5000
-constexpr float kCourseHalfWidth = 6.0f;
-constexpr float kSteerBlend = 0.6f;
 constexpr float kReferenceWidth = 1080.0f;
 constexpr float kReferenceHeight = 1920.0f;
 

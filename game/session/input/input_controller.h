@@ -16,6 +16,11 @@ class SessionData;
 // open only while the session is playable in COUNTDOWN or PLAY.
 class InputController : public IController {
  public:
+  // Steering moves the player this share of the way to its target each frame, and never
+  // farther than this from the centre line.
+  static constexpr float kSteerBlend = 0.6f;
+  static constexpr float kCourseHalfWidth = 6.0f;
+
   explicit InputController(GameData& gameData);
 
   void OnFingerDown(const engine::Finger& finger);
