@@ -22,8 +22,8 @@ void main() {
     float diffuse = max(dot(n, toLight), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 viewDir = normalize(uCameraPos - vWorldPos);
-    float spec = pow(max(dot(n, normalize(toLight + viewDir)), 0.0), mix(8.0, 64.0, uGloss)) * uGloss;
-    color = base * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.5;
+    float specular = pow(max(dot(n, normalize(toLight + viewDir)), 0.0), mix(8.0, 64.0, uGloss)) * uGloss;
+    color = base * (ambient + uLightColor * diffuse) + uLightColor * specular * 0.5;
   }
   color += uEmission;
   fragColor = vec4(ApplyFog(color, distance(uCameraPos, vWorldPos)), vColor.a);

@@ -15,22 +15,22 @@ constexpr std::int64_t kMaxFrames = std::int64_t{48000} * 60 * 15;
 }  // namespace
 
 bool DecodeWav(const std::filesystem::path& file, DecodedSound& out, std::string& error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &wavFormat, &buffer, &length)) {
     error = std::string("not a readable WAV file (") + SDL_GetError() + ")";
     return false;
   }
-  const int channels = std::min<int>(spec.channels, 2);
+  const int channels = std::min<int>(wavFormat.channels, 2);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, channels,
-                        spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, channels,
+                        wavFormat.freq) < 0) {
     error = std::string("unsupported WAV sample format (") + SDL_GetError() + ")";
     SDL_FreeWAV(buffer);
     return false;
   }
-  const int frameBytesIn = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  const int frameBytesIn = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
   const std::int64_t frames = frameBytesIn > 0 ? length / frameBytesIn : 0;
   if (frames > kMaxFrames) {
     error = "the sound is longer than 15 minutes";
@@ -53,7 +53,7 @@ bool DecodeWav(const std::filesystem::path& file, DecodedSound& out, std::string
   std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(float));
   out.samples.resize(out.samples.size() / channels * channels);
   out.channels = channels;
-  out.frequency = spec.freq;
+  out.frequency = wavFormat.freq;
   return true;
 }
 
