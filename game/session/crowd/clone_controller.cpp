@@ -51,7 +51,11 @@ void CloneController::StepCrowd(CharacterViewController& character, CharacterSta
   const bool isPlayer = character.gameElementType == GameElementType::PLAYER;
   const std::vector<CloneViewController*>& clones = character.clones;
   const std::size_t n = clones.size();
-  if (n == 0) return;
+  if (n == 0) {
+    // Nothing to steer; the front along the course is then z 0 (avgPosition stays).
+    character.herdRadius = std::abs(0.0f - character.agent().position.z);
+    return;
+  }
 
   transforms_.resize(n);
   velocities_.resize(n);
@@ -102,11 +106,12 @@ void CloneController::StepCrowd(CharacterViewController& character, CharacterSta
     KillFallenClones(character);
   }
 
-  // 8. Crowd summary: the snapshot's sum over the survivors' count.
+  // 8. Crowd summary: the snapshot's sum over the survivors' count; the length along the
+  // course whether or not any survived.
   if (!character.clones.empty()) {
     character.avgPosition = pass_.positionSum() / static_cast<float>(character.clones.size());
-    character.herdRadius = std::abs(zMax - agent.position.z);
   }
+  character.herdRadius = std::abs(zMax - agent.position.z);
 }
 
 void CloneController::CastAhead(const CharacterViewController& leader, float dt) {
