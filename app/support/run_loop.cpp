@@ -29,6 +29,8 @@ namespace app {
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
+// The headless demo: about four levels of play.
+constexpr std::int64_t kDemoFrames = 9000;
 // Before the input module's own hook, so the events of a frame are seen in that frame.
 constexpr int kEventPumpOrder = -2000;
 
@@ -103,13 +105,24 @@ void RequestStop() {
   gStopRequested = true;
 }
 
-int Run(const Options& o, const GameHooks& hooks) {
+int Run(const Options& given, const GameHooks& hooks) {
   gStopRequested = false;
   engine::Application::ClearQuitRequest();
-  ApplyEngineOptions(o);
+  ApplyEngineOptions(given);
 
-  const Display display = OpenDisplay(o);
+  const Display display = OpenDisplay(given);
   engine::Application::setHeadless(display.headless);
+
+  // Headless with nothing to do (no input, no bot, no end): the demo. The bot plays the
+  // levels for a fixed stretch of game time and each outcome is printed.
+  Options o = given;
+  const bool demo = display.headless && !o.frames && !o.seconds && o.inputScript.empty() && !o.autoplay;
+  if (demo) {
+    o.autoplay = true;
+    o.frames = kDemoFrames;
+    std::printf("headless demo: the bot plays for %lld frames (%.0f s of game time)\n",
+                static_cast<long long>(kDemoFrames), static_cast<double>(kDemoFrames) * kFixedStep);
+  }
 
   engine::Input::Install();
   if (display.headless) {
@@ -166,12 +179,17 @@ int Run(const Options& o, const GameHooks& hooks) {
     ++framesRun;
     stats.AddFrame(std::chrono::duration<double>(Clock::now() - start).count(),
                    engine::Renderer::Get().lastFrameStats());
-    if (trace.isOpen()) {
+    if (trace.isOpen() || demo) {
       TraceFrame frame;
       frame.frame = engine::Time::frameCount();
       frame.time = engine::Time::time();
       if (hooks.trace) hooks.trace(frame);
-      trace.Write(frame);
+      if (trace.isOpen()) trace.Write(frame);
+      if (demo && frame.outcome) {
+        std::printf("level %d: %s at %.1f s, crowd %d\n", frame.level.value_or(0), frame.outcome->c_str(),
+                    static_cast<double>(frame.time), frame.crowds.empty() ? 0 : frame.crowds.front());
+        std::fflush(stdout);
+      }
     }
   }
 
