@@ -106,7 +106,8 @@ TEST_F(ImageTest, LitSurfacesFacingTheSunAreBrighterAndFogFadesDistanceToTheHori
 TEST_F(ImageTest, ScreenshotsAreReadablePngsOfTheFrameAndOfAnyResolution) {
   BuildScene();
   Step();
-  const auto dir = std::filesystem::path(RS_BINARY_DIR) / "test_render_out" / "nested";
+  // Its own folder: other tests write screenshots beside it at the same time.
+  const auto dir = std::filesystem::path(RS_BINARY_DIR) / ("test_render_out_" + std::to_string(::getpid())) / "nested";
   std::filesystem::remove_all(dir.parent_path());
   const std::string path = (dir / "frame.png").string();
   ASSERT_TRUE(engine::Renderer::Get().SaveScreenshot(path));

@@ -19,7 +19,8 @@ class MaterialTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     saved_ = engine::Application::contentPath();
-    root_ = std::filesystem::path(RS_BINARY_DIR) / "test_render_content";
+    // One folder per process: ctest runs the tests of this fixture side by side.
+    root_ = std::filesystem::path(RS_BINARY_DIR) / ("test_render_content_" + std::to_string(::getpid()));
     std::filesystem::remove_all(root_);
     Write("Materials/Inner/Red.json",
           R"({"shader": "Lit", "color": "#F44336", "keywords": ["_EMISSION"],
@@ -37,6 +38,7 @@ class MaterialTest : public SceneTest {
   void TearDown() override {
     engine::Application::setContentPath(saved_);
     engine::Material::ClearCache();
+    std::filesystem::remove_all(root_);
     SceneTest::TearDown();
   }
   void Write(const std::string& rel, const std::string& text) {
