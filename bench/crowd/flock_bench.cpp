@@ -1,100 +1,128 @@
 // Crowd steering cost: the grid-accelerated pass against the full scan, and how the pass
-// grows with the crowd. Run: build/release/bench/crowd/bench_crowd
+// grows with the crowd. Run (two cores, as on a phone):
+//   RS_WORKERS=2 taskset -c 2,3 build/perf-rel/bench/crowd/bench_crowd
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 
-#include "engine/core/runtime.h"
+#include "bench/crowd/alloc_counter.h"
+#include "bench/crowd/crowd_fixture.h"
 #include "engine/jobs/parallel.h"
-#include "engine/math/random.h"
-#include "game/session/crowd/flock_pass.h"
 #include "tests/game/session/crowd/literal_crowd_step.h"
 
+using crowd_bench::CrowdFixture;
 using engine::Vec3;
 
 namespace {
 
-// A settled crowd: clones about 1.4 units apart (separation keeps them near the 1.5
-// neighbour radius) in a disc behind the leader.
-struct CrowdFixture {
-  std::vector<engine::Transform*> transforms;
-  std::vector<Vec3> velocities;
-  literal::Crowd literal;
-  std::vector<Vec3> start;
-  FlockingJob settings;
+void SetWorkers(int workers) {
+  const char* w = std::getenv("RS_WORKERS");
+  engine::Jobs::SetWorkerCount(workers > 0 ? workers : (w ? std::atoi(w) : 0));
+}
 
-  // Puts every clone back where it started, so each timed frame sees the same crowd.
-  void Restore() {
-    for (std::size_t i = 0; i < transforms.size(); ++i) {
-      transforms[i]->setPosition(start[i]);
-      velocities[i] = Vec3(0, 0, 12);
-    }
-    literal.positions = start;
-  }
-
-  explicit CrowdFixture(int n) {
-    engine::Runtime::Get().Reset();
-    engine::Random rng(3);
-    const float radius = std::sqrt(static_cast<float>(n)) * 0.8f;
-    auto& scene = engine::Runtime::Get().scene();
-    for (int i = 0; i < n; ++i) {
-      const float a = rng.Range(0.0f, 6.2831853f), r = radius * std::sqrt(rng.Value());
-      const Vec3 p(r * std::cos(a), 0.0f, 100.0f + r * std::sin(a));
-      auto* g = scene.CreateObject("clone");
-      g->transform().setPosition(p);
-      transforms.push_back(&g->transform());
-      velocities.push_back(Vec3(0, 0, 12));
-      start.push_back(p);
-      literal.positions.push_back(p);
-      literal.rotations.push_back(engine::Identity());
-      literal.velocities.push_back(Vec3(0, 0, 12));
-    }
-    settings.deltaTime = 1.0f / 60.0f;
-    settings.controllerPosition = Vec3(0, 0, 100.0f + radius + 2.0f);
-    settings.groundY = 0.0f;
-    settings.characterState = CharacterState::Running;
-  }
-};
-
+// One steady-state frame of the pass: snapshot, grid, separation, steering, transforms.
+// allocs_per_frame counts every heap allocation of the process during the timed frames.
 void BM_FlockPass(benchmark::State& state) {
-  CrowdFixture f(static_cast<int>(state.range(0)));
+  SetWorkers(0);
+  const int n = static_cast<int>(state.range(0));
+  CrowdFixture f(n, state.range(1) ? crowd_bench::kPacked : crowd_bench::kSpread);
   FlockPass pass;
+  f.Frame(pass);  // sizes the pass's arrays
+  state.counters["neighbours"] = f.MeanNeighbours();
+  std::uint64_t allocs = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    f.Restore();
-    state.ResumeTiming();
-    pass.Snapshot(f.transforms);
-    pass.Steer(f.settings, f.velocities, f.transforms);
+    if (f.RestoreDue()) {
+      state.PauseTiming();
+      f.Restore();
+      state.ResumeTiming();
+    }
+    alloc_counter::Arm();
+    f.Frame(pass);
+    allocs += alloc_counter::Disarm();
     benchmark::DoNotOptimize(pass.newPositions().data());
   }
-  state.counters["ns_per_clone"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  state.counters["ns_per_clone"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                 benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
   state.counters["workers"] = engine::Jobs::workerCount();
 }
 
-void BM_LiteralFullScan(benchmark::State& state) {
-  CrowdFixture f(static_cast<int>(state.range(0)));
-  const literal::Leader leader{f.settings.deltaTime, f.settings.controllerPosition, f.settings.controllerRotation,
-                               f.settings.playerDisplacementLastFrame, 1.5f, 12.0f, f.settings.groundY, true, false};
+bool SameBits(const void* a, const void* b, std::size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
+
+// The literal full scan against the pass on the same settled crowd: the pass's median frame
+// with the benchmark's worker count and with one worker, the full scan's frame, their
+// ratios, and whether every velocity, position and rotation agrees bit for bit.
+void BM_GridVersusFullScan(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CrowdFixture f(n, state.range(1) ? crowd_bench::kPacked : crowd_bench::kSpread);
+  FlockPass pass;
+  f.Frame(pass);
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  };
+  auto medianFrame = [&](int workers) {
+    SetWorkers(workers);
+    std::vector<double> times;
+    for (int r = 0; r < 15; ++r) {
+      if (f.RestoreDue()) f.Restore();
+      const Clock::time_point t0 = Clock::now();
+      f.Frame(pass);
+      times.push_back(since(t0));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  };
+  double gridMs = 0, oneWorkerMs = 0, fullScanMs = 0;
+  bool identical = true;
   for (auto _ : state) {
-    state.PauseTiming();
-    f.Restore();
-    state.ResumeTiming();
-    literal::Step(f.literal, leader);
-    benchmark::DoNotOptimize(f.literal.positions.data());
+    gridMs += medianFrame(0);
+    oneWorkerMs += medianFrame(1);
+    SetWorkers(0);
+
+    // One more frame, stepped by both from the same snapshot.
+    f.AdvanceLeader();
+    pass.Snapshot(f.transforms);
+    literal::Crowd ref{pass.positions(), pass.rotations(), f.velocities};
+    const FlockingJob& s = f.settings;
+    const literal::Leader leader{s.deltaTime, s.controllerPosition, s.controllerRotation, s.playerDisplacementLastFrame,
+                                 s.neighborDist, s.speed, s.groundY, /*groundForce=*/true, /*battle=*/false};
+    const Clock::time_point t0 = Clock::now();
+    literal::Step(ref, leader);
+    fullScanMs += since(t0);
+    pass.Steer(s, f.velocities, f.transforms);
+    const std::size_t count = f.velocities.size();
+    identical = identical && SameBits(f.velocities.data(), ref.velocities.data(), sizeof(Vec3) * count) &&
+                SameBits(pass.newPositions().data(), ref.positions.data(), sizeof(Vec3) * count) &&
+                SameBits(pass.newRotations().data(), ref.rotations.data(), sizeof(engine::Quat) * count);
   }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["grid_ms"] = gridMs / runs;
+  state.counters["grid_1worker_ms"] = oneWorkerMs / runs;
+  state.counters["full_scan_ms"] = fullScanMs / runs;
+  state.counters["ratio"] = fullScanMs / gridMs;
+  state.counters["ratio_1worker"] = fullScanMs / oneWorkerMs;
+  state.counters["identical"] = identical ? 1 : 0;
+  state.counters["workers"] = engine::Jobs::workerCount();
+  if (!identical) state.SkipWithError("the grid pass and the full scan disagree");
 }
 
 }  // namespace
 
-BENCHMARK(BM_FlockPass)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LiteralFullScan)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlockPass)
+    ->ArgsProduct({{1000, 2000, 4000, 10000, 20000, 50000, 100000}, {0, 1}})
+    ->ArgNames({"clones", "packed"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridVersusFullScan)
+    ->ArgsProduct({{10000}, {0, 1}})
+    ->ArgNames({"clones", "packed"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  // RS_WORKERS pins the worker count (the game's --workers); default: the machine's cores.
-  if (const char* w = std::getenv("RS_WORKERS")) engine::Jobs::SetWorkerCount(std::atoi(w));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -7,7 +7,6 @@
 
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
-#include "game/session/crowd/neighbor_grid.h"
 #include "game/session/data/game_enums.h"
 
 // Snapshot of one clone: its world position and rotation.
@@ -20,6 +19,19 @@ struct UpdateBoidJob {
   void Execute(std::size_t index, const engine::Transform& transform) const;
   // positionSum = positions[0] + positions[1] + ... in that order.
   void Sum() const;
+};
+
+// Moves clone transforms to world poses exactly as Transform::SetPositionAndRotation does,
+// but inverts a parent's matrix and rotation once for a whole run of its children rather
+// than once per child. One per thread: it caches the last parent it met.
+class PoseWriter {
+ public:
+  void Write(engine::Transform& transform, engine::Vec3 position, engine::Quat rotation);
+
+ private:
+  const engine::Transform* parent_ = nullptr;
+  engine::Mat4 inverseMatrix_{1.0f};
+  engine::Quat inverseRotation_{1, 0, 0, 0};
 };
 
 // Steering of one clone: separation from its neighbours, seeking the leader's predicted
@@ -39,15 +51,22 @@ struct FlockingJob {
   float groundY = -15.0f;
   CharacterState characterState = CharacterState::Idle;
   const engine::Vec3* positionSum = nullptr;
-  // Lists each clone's neighbours within neighborDist in index order (built over positions).
-  const NeighborGrid* grid = nullptr;
+  // Per clone, the sum of unit vectors away from each neighbour within neighborDist, in
+  // index order (NeighborGrid::SeparationSums over positions).
+  const std::vector<engine::Vec3>* separationSums = nullptr;
+  // Per clone, the noise of its personal top speed (PersonalNoise), when already known.
+  const std::vector<float>* noise = nullptr;
 
   static engine::Vec3 Limit(engine::Vec3 inVec, float maxForce);
+  // The noise behind clone `index`'s top speed: 2D Perlin noise at (index * 0.01 + deltaTime,
+  // index), about 0..1.
+  static float PersonalNoise(std::size_t index, float deltaTime);
 
-  // Steers the clone at grid position `member` (see NeighborGrid::MemberAt): updates its
-  // velocity and returns its new world pose.
-  void Steer(std::size_t member, std::vector<std::uint32_t>& scratch, engine::Vec3& newPosition,
-             engine::Quat& newRotation) const;
-  // Steer() the clone `index` (which the grid holds as `member`) and move its transform.
-  void Execute(std::size_t member, engine::Transform& transform, std::vector<std::uint32_t>& scratch) const;
+  // Steers clone `index`: updates its velocity and returns its new world pose.
+  void Steer(std::size_t index, engine::Vec3& newPosition, engine::Quat& newRotation) const;
+  // Steer() for the four clones from `index` at once, with exactly the same numbers; the
+  // poses go to newPositions[0..4) and newRotations[0..4).
+  void SteerFour(std::size_t index, engine::Vec3* newPositions, engine::Quat* newRotations) const;
+  // Steer() clone `index` and move its transform there.
+  void Execute(std::size_t index, engine::Transform& transform, PoseWriter& writer) const;
 };

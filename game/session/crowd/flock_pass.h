@@ -25,10 +25,18 @@ class FlockPass {
   const std::vector<engine::Quat>& newRotations() const { return newRotations_; }
 
  private:
+  // Steers clones [begin, end) and writes their transforms (one worker's share).
+  void SteerRange(const FlockingJob& job, const std::vector<engine::Transform*>& clones, std::size_t begin,
+                  std::size_t end);
+
   std::vector<engine::Vec3> positions_;
   std::vector<engine::Quat> rotations_;
   std::vector<engine::Vec3> newPositions_;
   std::vector<engine::Quat> newRotations_;
+  std::vector<engine::Vec3> separation_;
+  std::vector<float> noise_;  // by clone index; the first noiseKnown_ are for noiseDeltaTime_
+  std::size_t noiseKnown_ = 0;
+  float noiseDeltaTime_ = 0.0f;
   engine::Vec3 positionSum_{0.0f};
   NeighborGrid grid_;
 };

@@ -1,77 +1,293 @@
 #include "game/session/crowd/neighbor_grid.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
-bool Finite(float v) { return v == v && std::abs(v) < 1.0e30f; }
+
+// Coordinates beyond this are left out of the box (and clamped into its edge cells): two
+// such members can only be within the radius when they share the coordinate exactly.
+bool InBox(float v) { return std::abs(v) < 1.0e30f; }
+
+// A query keeps this many candidates on the stack; a denser clump takes the merged path.
+constexpr int kMaxCandidates = 128;
+
+// For each 4-bit lane mask: the set lanes in ascending order, and how many there are.
+alignas(16) constexpr std::int32_t kPackedLanes[16][4] = {
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {2, 0, 0, 0}, {0, 2, 0, 0}, {1, 2, 0, 0}, {0, 1, 2, 0},
+    {3, 0, 0, 0}, {0, 3, 0, 0}, {1, 3, 0, 0}, {0, 1, 3, 0}, {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
+constexpr int kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
 }  // namespace
 
-std::int32_t NeighborGrid::Column(float x) const {
-  const float c = std::floor((x - originX_) * inverseCell_);
-  if (!(c == c)) return 0;  // NaN: any cell will do, the distance test rejects it
-  return static_cast<std::int32_t>(std::clamp(c, 0.0f, static_cast<float>(columns_ - 1)));
-}
-
-std::int32_t NeighborGrid::Row(float z) const {
-  const float c = std::floor((z - originZ_) * inverseCell_);
-  if (!(c == c)) return 0;
-  return static_cast<std::int32_t>(std::clamp(c, 0.0f, static_cast<float>(rows_ - 1)));
+std::uint32_t NeighborGrid::CellOf(engine::Vec3 p) const {
+  // In double, so rounding can never push two members within the radius two cells apart
+  // (cells are a thousandth wider than the radius).
+  const double u = (static_cast<double>(p.x) - originX_) * inverseCell_;
+  const double w = (static_cast<double>(p.z) - originZ_) * inverseCell_;
+  // NaN and anything left of the box go to the first cell: the distance test rejects NaN.
+  const std::int32_t col = u >= 0.0 ? static_cast<std::int32_t>(std::min(u, static_cast<double>(columns_ - 1))) : 0;
+  const std::int32_t row = w >= 0.0 ? static_cast<std::int32_t>(std::min(w, static_cast<double>(rows_ - 1))) : 0;
+  return static_cast<std::uint32_t>((row + 1) * stride_ + col + 1);
 }
 
 void NeighborGrid::Build(const engine::Vec3* positions, std::size_t count, float radius) {
   radius_ = radius;
-  radiusSqLow_ = radius * radius * (1.0f - 1e-4f);
-  radiusSqHigh_ = radius * radius * (1.0f + 1e-4f);
-
+  // Wide enough that every member the exact test accepts passes (sqrt rounds), and NaN for a
+  // NaN radius, which accepts nothing.
+  radiusSqWide_ = radius * radius * (1.0f + 1e-4f);
   float minX = std::numeric_limits<float>::max(), minZ = minX;
   float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX;
   for (std::size_t i = 0; i < count; ++i) {
     const engine::Vec3 p = positions[i];
-    if (!Finite(p.x) || !Finite(p.z)) continue;
+    if (!InBox(p.x) || !InBox(p.z)) continue;
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minZ = std::min(minZ, p.z);
     maxZ = std::max(maxZ, p.z);
   }
   if (minX > maxX) minX = maxX = minZ = maxZ = 0.0f;
-
-  // Cells a little wider than the radius, so a neighbour at exactly the radius never falls
-  // two cells away through rounding; wider still when the box would need too many cells.
-  // Clamping a coordinate into the grid never separates two points that are within the
-  // radius, so any clamped outliers only cost time.
-  const double width = static_cast<double>(maxX) - minX, depth = static_cast<double>(maxZ) - minZ;
-  double cell = radius * 1.001;
-  const double maxCells = 4.0 * static_cast<double>(count) + 64.0;
-  if ((width / cell + 1) * (depth / cell + 1) > maxCells) cell = std::sqrt(width * depth / maxCells) + cell;
-  inverseCell_ = static_cast<float>(1.0 / cell);
   originX_ = minX;
   originZ_ = minZ;
-  columns_ = static_cast<std::int32_t>(std::min(width / cell + 1, 1.0e6));
-  rows_ = static_cast<std::int32_t>(std::min(depth / cell + 1, 1.0e6));
-  columns_ = std::max(columns_, 1);
-  rows_ = std::max(rows_, 1);
+  const double width = static_cast<double>(maxX) - minX, depth = static_cast<double>(maxZ) - minZ;
 
-  const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+  if (radius == std::numeric_limits<float>::infinity()) {
+    // Everyone is everyone's neighbour: one cell.
+    columns_ = rows_ = 1;
+    inverseCell_ = 0.0;
+  } else {
+    // A radius that matches nothing (negative, NaN) may use any cell size.
+    double cell = radius >= 0.0f ? std::max(static_cast<double>(radius) * 1.001, 1.0e-6) : 1.0;
+    const double maxCells = 4.0 * static_cast<double>(count) + 64.0;
+    while ((width / cell + 1.0) * (depth / cell + 1.0) > maxCells) cell *= 2.0;
+    inverseCell_ = 1.0 / cell;
+    columns_ = static_cast<std::int32_t>(width * inverseCell_) + 1;
+    rows_ = static_cast<std::int32_t>(depth * inverseCell_) + 1;
+  }
+  stride_ = columns_ + 2;
+
+  const std::size_t cells = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(rows_ + 2);
   cellStart_.assign(cells + 1, 0);
   memberCell_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t c = static_cast<std::uint32_t>(Row(positions[i].z) * columns_ + Column(positions[i].x));
+    const std::uint32_t c = CellOf(positions[i]);
     memberCell_[i] = c;
     ++cellStart_[c + 1];
   }
   for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
 
   // Counting sort by cell; ascending index order survives within each cell.
-  sortedIndex_.resize(count);
-  sortedPosition_.resize(count);
-  sortedCell_.resize(count);
-  std::vector<std::uint32_t>& cursor = memberCell_;  // reused: each entry becomes its slot
-  std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
+  cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  count_ = count;
+  index_.resize(count + 1);
+  index_[count] = static_cast<std::uint32_t>(count);  // the NaN slot's, never reported
+  cell_.resize(count);
+  // Spare slots for four-wide loads; NaN, so a query that reads them as candidates drops them.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  nanSlot_ = static_cast<std::uint32_t>(count);
+  xs_.assign(count + 4, nan);
+  ys_.assign(count + 4, nan);
+  zs_.assign(count + 4, nan);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t c = cursor[i];
-    const std::uint32_t at = next[c]++;
-    sortedIndex_[at] = static_cast<std::uint32_t>(i);
-    sortedPosition_[at] = positions[i];
-    sortedCell_[at] = c;
+    const std::uint32_t c = memberCell_[i];
+    const std::uint32_t at = cursor_[c]++;
+    index_[at] = static_cast<std::uint32_t>(i);
+    cell_[at] = c;
+    xs_[at] = positions[i].x;
+    ys_[at] = positions[i].y;
+    zs_[at] = positions[i].z;
   }
 }
+
+engine::Vec3 NeighborGrid::SeparationSumMerged(std::size_t k) const {
+  const float px = xs_[k], py = ys_[k], pz = zs_[k];
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  ForEachSlotInIndexOrder(k, [&](std::uint32_t m) {
+    if (m == k) return;
+    const float ex = px - xs_[m], ey = py - ys_[m], ez = pz - zs_[m];
+    const float len = std::sqrt(ex * ex + ey * ey + ez * ez);
+    if (!(len <= radius_)) return;
+    // crowd_math::UnitOrZero(e), on the length already at hand.
+    if (len <= 1e-5f) {
+      x = x + 0.0f;
+      y = y + 0.0f;
+      z = z + 0.0f;
+    } else {
+      const float inv = 1.0f / len;
+      x = x + ex * inv;
+      y = y + ey * inv;
+      z = z + ez * inv;
+    }
+  });
+  return {x, y, z};
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// Members are taken in blocks: first every member's candidates, then the exact test over
+// all candidate pairs of the block four at a time, then each member's sum. Each phase is a
+// loop of short independent steps, so consecutive members overlap in the processor, where a
+// member done start to finish is one long chain of dependent operations.
+constexpr int kBlockMembers = 64;
+constexpr int kBlockPairs = 1024;
+
+struct Block {
+  // Candidate pairs: the member's slot, the candidate's slot, the member's place in the block.
+  alignas(16) std::uint32_t self[kBlockPairs + 4];
+  alignas(16) std::uint32_t other[kBlockPairs + 4];
+  alignas(16) std::int32_t member[kBlockPairs + 4];
+  // Pairs within the radius: neighbour index, unit vector away from it, member's place.
+  alignas(16) std::int32_t hitIndex[kBlockPairs + 4];
+  alignas(16) float hitX[kBlockPairs + 4];
+  alignas(16) float hitY[kBlockPairs + 4];
+  alignas(16) float hitZ[kBlockPairs + 4];
+  alignas(16) std::int32_t hitMember[kBlockPairs + 4];
+  std::uint32_t slot[kBlockMembers];
+  bool merged[kBlockMembers];
+  int hitStart[kBlockMembers + 1];
+};
+
+}  // namespace
+
+void NeighborGrid::SeparationSums(std::size_t begin, std::size_t end, engine::Vec3* sums) const {
+  Block b;
+  const __m128 wide = _mm_set1_ps(radiusSqWide_), radius = _mm_set1_ps(radius_);
+  const __m128 tiny = _mm_set1_ps(1e-5f), one = _mm_set1_ps(1.0f);
+  const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+  std::size_t next = begin;
+  while (next < end) {
+    // 1. Candidates: slots within a squared distance over x and z a little wider than the
+    //    radius, a superset of the exact test's members and one coordinate cheaper.
+    int members = 0, pairs = 0;
+    while (next < end && members < kBlockMembers && pairs <= kBlockPairs - kMaxCandidates) {
+      const std::size_t k = next++;
+      const int first = pairs;
+      b.slot[members] = static_cast<std::uint32_t>(k);
+      b.merged[members] = false;
+      const __m128 vx = _mm_set1_ps(xs_[k]), vz = _mm_set1_ps(zs_[k]);
+      const __m128i self = _mm_set1_epi32(static_cast<std::int32_t>(k));
+      const __m128i place = _mm_set1_epi32(members);
+      const std::int32_t cell = static_cast<std::int32_t>(cell_[k]);
+      for (std::int32_t dr = -1; dr <= 1 && !b.merged[members]; ++dr) {
+        const std::size_t row = static_cast<std::size_t>(cell + dr * stride_);
+        const std::uint32_t from = cellStart_[row - 1], to = cellStart_[row + 2];
+        const __m128i last = _mm_set1_epi32(static_cast<std::int32_t>(to));
+        for (std::uint32_t m = from; m < to; m += 4) {
+          const __m128 ex = _mm_sub_ps(vx, _mm_loadu_ps(&xs_[m]));
+          const __m128 ez = _mm_sub_ps(vz, _mm_loadu_ps(&zs_[m]));
+          const __m128 sq = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ez, ez));
+          const __m128i at = _mm_set1_epi32(static_cast<std::int32_t>(m));
+          const __m128i slots = _mm_add_epi32(at, lanes);
+          const __m128i valid = _mm_andnot_si128(_mm_cmpeq_epi32(slots, self), _mm_cmplt_epi32(slots, last));
+          const int bits = _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(sq, wide), _mm_castsi128_ps(valid)));
+          // Left-pack the passing slots with one store: the table lists the set lanes first.
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(&b.other[pairs]),
+                           _mm_add_epi32(at, _mm_load_si128(reinterpret_cast<const __m128i*>(kPackedLanes[bits]))));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(&b.self[pairs]), self);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(&b.member[pairs]), place);
+          pairs += kLaneCount[bits];
+          if (pairs - first > kMaxCandidates - 4) {
+            // A clump too dense to hold: this member takes the merged path.
+            b.merged[members] = true;
+            pairs = first;
+            break;
+          }
+        }
+      }
+      ++members;
+    }
+    for (int c = 0; c < 4; ++c) {
+      b.self[pairs + c] = b.other[pairs + c] = nanSlot_;
+      b.member[pairs + c] = 0;
+    }
+
+    // 2. The exact test and the unit vectors of crowd_math::UnitOrZero, four pairs at a time
+    //    with exactly the full scan's operations (SSE rounds each lane like a scalar).
+    int hits = 0;
+    alignas(16) float ux[4], uy[4], uz[4];
+    for (int g = 0; g < pairs; g += 4) {
+      const std::uint32_t* s = &b.self[g];
+      const std::uint32_t* o = &b.other[g];
+      const __m128 ex = _mm_sub_ps(_mm_setr_ps(xs_[s[0]], xs_[s[1]], xs_[s[2]], xs_[s[3]]),
+                                   _mm_setr_ps(xs_[o[0]], xs_[o[1]], xs_[o[2]], xs_[o[3]]));
+      const __m128 ey = _mm_sub_ps(_mm_setr_ps(ys_[s[0]], ys_[s[1]], ys_[s[2]], ys_[s[3]]),
+                                   _mm_setr_ps(ys_[o[0]], ys_[o[1]], ys_[o[2]], ys_[o[3]]));
+      const __m128 ez = _mm_sub_ps(_mm_setr_ps(zs_[s[0]], zs_[s[1]], zs_[s[2]], zs_[s[3]]),
+                                   _mm_setr_ps(zs_[o[0]], zs_[o[1]], zs_[o[2]], zs_[o[3]]));
+      const __m128 len =
+          _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez)));
+      const int bits = _mm_movemask_ps(_mm_cmple_ps(len, radius));
+      // Zero within 1e-5, else e times the reciprocal length.
+      const __m128 inv = _mm_div_ps(one, len);
+      const __m128 zero = _mm_cmple_ps(len, tiny);
+      _mm_store_ps(ux, _mm_andnot_ps(zero, _mm_mul_ps(ex, inv)));
+      _mm_store_ps(uy, _mm_andnot_ps(zero, _mm_mul_ps(ey, inv)));
+      _mm_store_ps(uz, _mm_andnot_ps(zero, _mm_mul_ps(ez, inv)));
+      for (int t = 0; t < 4; ++t) {
+        const int l = kPackedLanes[bits][t];
+        b.hitIndex[hits + t] = static_cast<std::int32_t>(index_[o[l]]);
+        b.hitX[hits + t] = ux[l];
+        b.hitY[hits + t] = uy[l];
+        b.hitZ[hits + t] = uz[l];
+        b.hitMember[hits + t] = b.member[g + l];
+      }
+      hits += kLaneCount[bits];
+    }
+    for (int c = 0; c < 4; ++c) b.hitIndex[hits + c] = 0;  // read (and masked off) below
+
+    // 3. Each member's hits (contiguous: pairs come member by member), summed in ascending
+    //    index. A hit's place is the number of the member's hits with a smaller index: four
+    //    comparisons per instruction and no data-dependent branches.
+    for (int m = 0; m <= members; ++m) b.hitStart[m] = 0;
+    for (int h = 0; h < hits; ++h) ++b.hitStart[b.hitMember[h] + 1];
+    for (int m = 0; m < members; ++m) b.hitStart[m + 1] += b.hitStart[m];
+    for (int m = 0; m < members; ++m) {
+      const std::uint32_t k = b.slot[m];
+      if (b.merged[m]) {
+        sums[index_[k]] = SeparationSumMerged(k);
+        continue;
+      }
+      const int h0 = b.hitStart[m], h1 = b.hitStart[m + 1];
+      alignas(16) float sx[kMaxCandidates], sy[kMaxCandidates], sz[kMaxCandidates];
+      const __m128i stop = _mm_set1_epi32(h1);
+      for (int h = h0; h < h1; ++h) {
+        const __m128i key = _mm_set1_epi32(b.hitIndex[h]);
+        __m128i smaller = _mm_setzero_si128();
+        for (int c = h0; c < h1; c += 4) {
+          const __m128i keys = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b.hitIndex[c]));
+          const __m128i inside = _mm_cmplt_epi32(_mm_add_epi32(_mm_set1_epi32(c), lanes), stop);
+          smaller = _mm_sub_epi32(smaller, _mm_and_si128(inside, _mm_cmplt_epi32(keys, key)));
+        }
+        smaller = _mm_add_epi32(smaller, _mm_shuffle_epi32(smaller, _MM_SHUFFLE(1, 0, 3, 2)));
+        smaller = _mm_add_epi32(smaller, _mm_shuffle_epi32(smaller, _MM_SHUFFLE(2, 3, 0, 1)));
+        const int rank = _mm_cvtsi128_si32(smaller);
+        sx[rank] = b.hitX[h];
+        sy[rank] = b.hitY[h];
+        sz[rank] = b.hitZ[h];
+      }
+      float x = 0.0f, y = 0.0f, z = 0.0f;
+      for (int r = 0; r < h1 - h0; ++r) {
+        x = x + sx[r];
+        y = y + sy[r];
+        z = z + sz[r];
+      }
+      sums[index_[k]] = engine::Vec3(x, y, z);
+    }
+  }
+}
+
+#else
+
+// Without SSE: member by member, the neighbours in ascending index straight from the merge.
+void NeighborGrid::SeparationSums(std::size_t begin, std::size_t end, engine::Vec3* sums) const {
+  for (std::size_t k = begin; k < end; ++k) sums[index_[k]] = SeparationSumMerged(k);
+}
+
+#endif

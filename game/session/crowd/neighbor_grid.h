@@ -1,41 +1,61 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/math/math.h"
 
-// A uniform grid over x and z that lists, for a crowd member, every other member within a
-// radius in ascending index order: exactly the members a full scan finds, in the order it
-// finds them, so sums over neighbours round identically. The grid covers the crowd's
-// bounding box with cells at least the radius wide (wider when the box is sparse, so the
-// cell count stays proportional to the crowd); members are sorted by cell, so a query walks
-// three contiguous runs. Buffers are reused between frames.
+// A uniform grid over x and z that finds, for a crowd member, every other member within a
+// radius: exactly the members a full scan finds, taken in ascending index order, so sums
+// over neighbours round exactly as the full scan's do. Cells are at least the radius wide
+// (wider when the crowd's box is sparse, so the cell count stays proportional to the crowd)
+// and the grid has an empty border, so a query is three contiguous runs of the members
+// sorted by cell, with no edge cases. Coordinates are kept as separate x, y and z arrays so
+// a query tests four candidates per instruction. Buffers are reused between frames.
 class NeighborGrid {
  public:
   // Indexes positions[0..count) for queries of radius `radius`.
   void Build(const engine::Vec3* positions, std::size_t count, float radius);
 
-  std::size_t count() const { return sortedIndex_.size(); }
+  std::size_t count() const { return count_; }
   // Members in cell order; process them in this order for locality.
-  std::uint32_t MemberAt(std::size_t k) const { return sortedIndex_[k]; }
+  std::uint32_t MemberAt(std::size_t k) const { return index_[k]; }
+
+  // For the members k in [begin, end) of the cell order: sums[MemberAt(k)] = the sum, over
+  // every other member j with |positions[j] - p| <= radius in ascending j, of
+  // crowd_math::UnitOrZero(p - positions[j]), starting from zero (p: the member's position).
+  // Reads only the grid: any number of threads may run disjoint ranges at once.
+  void SeparationSums(std::size_t begin, std::size_t end, engine::Vec3* sums) const;
 
   // Calls fn(j) for every j other than member k with |positions[j] - p| <= radius,
-  // ascending in j. `scratch` is a reusable buffer of the calling thread.
+  // ascending in j.
   template <class Fn>
-  void ForEachNeighborOfMember(std::size_t k, std::vector<std::uint32_t>& scratch, Fn&& fn) const;
+  void ForEachNeighborOfMember(std::size_t k, Fn&& fn) const;
 
  private:
-  std::int32_t Column(float x) const;
-  std::int32_t Row(float z) const;
+  // Member k's sum without any buffer, walking its candidates in ascending index.
+  engine::Vec3 SeparationSumMerged(std::size_t k) const;
+  // fn(m) for every sorted slot m in the nine cells around member k, ascending in index.
+  template <class Fn>
+  void ForEachSlotInIndexOrder(std::size_t k, Fn&& fn) const;
+  std::uint32_t CellOf(engine::Vec3 p) const;
+  // Distance of the sorted member m from p, as the full scan computes it.
+  float DistanceTo(std::size_t m, float px, float py, float pz) const;
 
-  float radius_ = 1.0f, radiusSqLow_ = 1.0f, radiusSqHigh_ = 1.0f;
-  float originX_ = 0.0f, originZ_ = 0.0f, inverseCell_ = 1.0f;
-  std::int32_t columns_ = 1, rows_ = 1;
-  std::vector<std::uint32_t> cellStart_;  // columns_ * rows_ + 1 prefix sums
+  std::size_t count_ = 0;
+  float radius_ = 0.0f;
+  float radiusSqWide_ = 0.0f;
+  std::uint32_t nanSlot_ = 0;
+  double originX_ = 0.0, originZ_ = 0.0, inverseCell_ = 0.0;
+  std::int32_t columns_ = 1, rows_ = 1;  // interior cells; the grid adds a border of one
+  std::int32_t stride_ = 3;              // columns_ + 2
+  std::vector<std::uint32_t> cellStart_;  // (columns_ + 2) * (rows_ + 2) + 1 prefix sums
+  std::vector<std::uint32_t> cursor_;
   std::vector<std::uint32_t> memberCell_;
-  std::vector<std::uint32_t> sortedIndex_;
-  std::vector<engine::Vec3> sortedPosition_;
-  std::vector<std::uint32_t> sortedCell_;
+  // By cell order; the coordinate arrays carry four spare NaN entries for four-wide loads.
+  std::vector<std::uint32_t> index_;
+  std::vector<std::uint32_t> cell_;
+  std::vector<float> xs_, ys_, zs_;
 };
 
 #include "game/session/crowd/neighbor_grid_inl.h"

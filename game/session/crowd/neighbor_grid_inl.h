@@ -1,40 +1,48 @@
 #pragma once
-// Template members of NeighborGrid (included from neighbor_grid.h).
-#include <algorithm>
+// Template and inline members of NeighborGrid (included from neighbor_grid.h).
 #include <cmath>
 
+inline float NeighborGrid::DistanceTo(std::size_t m, float px, float py, float pz) const {
+  // p - q rather than q - p: the squares are the same, and the separation sum needs p - q.
+  const float ex = px - xs_[m], ey = py - ys_[m], ez = pz - zs_[m];
+  return std::sqrt(ex * ex + ey * ey + ez * ez);
+}
+
 template <class Fn>
-void NeighborGrid::ForEachNeighborOfMember(std::size_t k, std::vector<std::uint32_t>& scratch, Fn&& fn) const {
-  scratch.clear();
-  const std::uint32_t self = sortedIndex_[k];
-  const engine::Vec3 p = sortedPosition_[k];
-  const std::int32_t cell = static_cast<std::int32_t>(sortedCell_[k]);
-  const std::int32_t col = cell % columns_, row = cell / columns_;
-  const std::int32_t c0 = std::max(col - 1, 0), c1 = std::min(col + 1, columns_ - 1);
-  for (std::int32_t r = std::max(row - 1, 0); r <= std::min(row + 1, rows_ - 1); ++r) {
-    // The three cells of a row are one run of the sorted members.
-    const std::uint32_t begin = cellStart_[static_cast<std::size_t>(r * columns_ + c0)];
-    const std::uint32_t end = cellStart_[static_cast<std::size_t>(r * columns_ + c1 + 1)];
-    for (std::uint32_t m = begin; m < end; ++m) {
-      const engine::Vec3 d = sortedPosition_[m] - p;
-      const float sq = d.x * d.x + d.y * d.y + d.z * d.z;
-      // The squared test settles all but a thin shell; there the exact length test decides,
-      // so membership is what |d| <= radius gives.
-      if (sq > radiusSqHigh_) continue;
-      if (sq >= radiusSqLow_ && !(std::sqrt(sq) <= radius_)) continue;
-      const std::uint32_t j = sortedIndex_[m];
-      if (j != self) scratch.push_back(j);
+void NeighborGrid::ForEachSlotInIndexOrder(std::size_t k, Fn&& fn) const {
+  // Each cell lists its members in ascending index, so merging the nine cells around the
+  // member visits the candidates in ascending index without any buffer.
+  const std::int32_t cell = static_cast<std::int32_t>(cell_[k]);
+  std::uint32_t at[9], end[9];
+  int runs = 0;
+  for (std::int32_t dr = -1; dr <= 1; ++dr) {
+    for (std::int32_t dc = -1; dc <= 1; ++dc) {
+      const std::size_t c = static_cast<std::size_t>(cell + dr * stride_ + dc);
+      if (cellStart_[c] == cellStart_[c + 1]) continue;
+      at[runs] = cellStart_[c];
+      end[runs] = cellStart_[c + 1];
+      ++runs;
     }
   }
-  // Each cell is ascending but the cells interleave: a short insertion sort.
-  for (std::size_t a = 1; a < scratch.size(); ++a) {
-    const std::uint32_t v = scratch[a];
-    std::size_t b = a;
-    while (b > 0 && scratch[b - 1] > v) {
-      scratch[b] = scratch[b - 1];
-      --b;
+  while (runs > 0) {
+    int best = 0;
+    for (int r = 1; r < runs; ++r) {
+      if (index_[at[r]] < index_[at[best]]) best = r;
     }
-    scratch[b] = v;
+    const std::uint32_t m = at[best]++;
+    if (at[best] == end[best]) {
+      --runs;
+      at[best] = at[runs];
+      end[best] = end[runs];
+    }
+    fn(m);
   }
-  for (std::uint32_t j : scratch) fn(j);
+}
+
+template <class Fn>
+void NeighborGrid::ForEachNeighborOfMember(std::size_t k, Fn&& fn) const {
+  const float px = xs_[k], py = ys_[k], pz = zs_[k];
+  ForEachSlotInIndexOrder(k, [&](std::uint32_t m) {
+    if (m != k && DistanceTo(m, px, py, pz) <= radius_) fn(index_[m]);
+  });
 }

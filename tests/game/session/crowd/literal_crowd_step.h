@@ -60,7 +60,7 @@ inline void Step(Crowd& c, const Leader& L) {
       const Vec3 look = centre - np;
       c.rotations[i] = crowd_math::Length(look) > 1e-6f ? engine::LookRotation(look, engine::axis::kUp) : rotSnapshot[i];
     } else {
-      c.rotations[i] = engine::Slerp(rotSnapshot[i], L.controllerRotation, 0.6f);
+      c.rotations[i] = crowd_math::Slerp(rotSnapshot[i], L.controllerRotation, 0.6f);
     }
   }
 }
