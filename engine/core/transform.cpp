@@ -16,8 +16,11 @@ void Transform::MarkDirty() {
 
 void Transform::Refresh() const {
   if (!dirty_) return;
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  // T * R * S composed directly: the same values as the three full 4x4 products (up to the
+  // sign of zero entries) for a third of the work; crowds refresh thousands of these a frame.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Mat4 local(Vec4(r[0] * localScale_.x, 0.0f), Vec4(r[1] * localScale_.y, 0.0f),
+                   Vec4(r[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
