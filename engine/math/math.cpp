@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
+#include <cstdint>
 #include <limits>
-
-#include <stb_perlin.h>
 
 namespace engine {
 
@@ -153,9 +153,61 @@ bool Approximately(float a, float b) {
          std::max(1e-6f * std::max(std::abs(a), std::abs(b)), std::numeric_limits<float>::epsilon() * 8);
 }
 
+namespace {
+
+// A fixed shuffle of 0..255 (Fisher-Yates driven by a 32-bit LCG), twice over so corner
+// hashes need no wrap. Fixed, so the noise is the same on every run and platform.
+constexpr std::array<std::uint8_t, 512> MakePermutation() {
+  std::array<std::uint8_t, 256> p{};
+  for (int i = 0; i < 256; ++i) p[i] = static_cast<std::uint8_t>(i);
+  std::uint32_t state = 0x2545F491u;
+  for (int i = 255; i > 0; --i) {
+    state = state * 1664525u + 1013904223u;
+    const int j = static_cast<int>((state >> 8) % static_cast<std::uint32_t>(i + 1));
+    const std::uint8_t t = p[i];
+    p[i] = p[j];
+    p[j] = t;
+  }
+  std::array<std::uint8_t, 512> twice{};
+  for (int i = 0; i < 512; ++i) twice[i] = p[i & 255];
+  return twice;
+}
+constexpr std::array<std::uint8_t, 512> kPermutation = MakePermutation();
+
+// Dot product of one of eight gradients (the four diagonals and the four axes) with (x, y),
+// from a table: a switch on the hash would mispredict at almost every corner.
+constexpr float kGradientX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
+constexpr float kGradientY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
+float Gradient(std::uint8_t hash, float x, float y) { return kGradientX[hash & 7] * x + kGradientY[hash & 7] * y; }
+
+float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+
+// The lattice cell of v (its floor, wrapped to 0..255) and v's place in it. Floats from 2^23
+// up are whole numbers; NaN folds to cell 0.
+int Cell(float v, float& frac) {
+  if (std::abs(v) < 8388608.0f) {
+    std::int32_t i = static_cast<std::int32_t>(v);  // toward zero; floor is at most one below
+    if (static_cast<float>(i) > v) --i;
+    frac = v - static_cast<float>(i);  // exact in this range
+    return static_cast<int>(i & 255);
+  }
+  frac = 0.0f;
+  return std::abs(v) < 9.0e18f ? static_cast<int>(static_cast<std::int64_t>(v) & 255) : 0;
+}
+
+}  // namespace
+
 float PerlinNoise(float x, float y) {
-  const float n = stb_perlin_noise3(x, y, 0.0f, 0, 0, 0);
-  return Clamp01(n * 0.5f + 0.5f);
+  // Classic gradient noise on the unit lattice: zero at lattice points, about -1..1 between.
+  float fx, fy;
+  const int ix = Cell(x, fx), iy = Cell(y, fy);
+  const std::uint8_t* p = kPermutation.data();
+  const int a = p[ix] + iy, b = p[ix + 1] + iy;
+  const float u = Fade(fx), v = Fade(fy);
+  const float n00 = Gradient(p[a], fx, fy), n10 = Gradient(p[b], fx - 1.0f, fy);
+  const float n01 = Gradient(p[a + 1], fx, fy - 1.0f), n11 = Gradient(p[b + 1], fx - 1.0f, fy - 1.0f);
+  const float bottom = n00 + u * (n10 - n00), top = n01 + u * (n11 - n01);
+  return Clamp01((bottom + v * (top - bottom)) * 0.5f + 0.5f);
 }
 
 }  // namespace engine
