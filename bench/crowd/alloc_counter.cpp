@@ -29,6 +29,9 @@ std::uint64_t Disarm() {
   armed.store(false);
   return count.load();
 }
+std::uint64_t Count() {
+  return count.load();
+}
 }  // namespace alloc_counter
 
 // Interposed for the whole process: libstdc++'s operator new, TBB and every other library

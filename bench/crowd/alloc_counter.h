@@ -9,5 +9,7 @@ namespace alloc_counter {
 void Arm();
 // Stops counting and returns the allocations since Arm().
 std::uint64_t Disarm();
+// The allocations since Arm() so far.
+std::uint64_t Count();
 
 }  // namespace alloc_counter

@@ -101,7 +101,8 @@ struct CrowdFixture {
     NeighborGrid grid;
     grid.Build(p.data(), p.size(), 1.5f);
     std::size_t total = 0;
-    for (std::size_t k = 0; k < p.size(); ++k) grid.ForEachNeighborOfMember(k, [&](std::uint32_t) { ++total; });
+    for (std::size_t k = 0; k < p.size(); ++k)
+      grid.ForEachNeighborOfMember(k, [&](std::uint32_t) { ++total; });
     return static_cast<double>(total) / static_cast<double>(p.size());
   }
 

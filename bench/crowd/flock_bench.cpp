@@ -44,13 +44,17 @@ void BM_FlockPass(benchmark::State& state) {
     allocs += alloc_counter::Disarm();
     benchmark::DoNotOptimize(pass.newPositions().data());
   }
-  state.counters["ns_per_clone"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                 benchmark::Counter::kInvert);
-  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  state.counters["ns_per_clone"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocs) / static_cast<double>(state.iterations());
   state.counters["workers"] = engine::Jobs::workerCount();
 }
 
-bool SameBits(const void* a, const void* b, std::size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
+bool SameBits(const void* a, const void* b, std::size_t bytes) {
+  return std::memcmp(a, b, bytes) == 0;
+}
 
 // The literal full scan against the pass on the same settled crowd: the pass's median frame
 // with the benchmark's worker count and with one worker, the full scan's frame, their
@@ -88,16 +92,24 @@ void BM_GridVersusFullScan(benchmark::State& state) {
     pass.Snapshot(f.transforms);
     literal::Crowd ref{pass.positions(), pass.rotations(), f.velocities};
     const FlockingJob& s = f.settings;
-    const literal::Leader leader{s.deltaTime, s.controllerPosition, s.controllerRotation, s.playerDisplacementLastFrame,
-                                 s.neighborDist, s.speed, s.groundY, /*groundForce=*/true, /*battle=*/false};
+    const literal::Leader leader{s.deltaTime,
+                                 s.controllerPosition,
+                                 s.controllerRotation,
+                                 s.playerDisplacementLastFrame,
+                                 s.neighborDist,
+                                 s.speed,
+                                 s.groundY,
+                                 /*groundForce=*/true,
+                                 /*battle=*/false};
     const Clock::time_point t0 = Clock::now();
     literal::Step(ref, leader);
     fullScanMs += since(t0);
     pass.Steer(s, f.velocities, f.transforms);
     const std::size_t count = f.velocities.size();
-    identical = identical && SameBits(f.velocities.data(), ref.velocities.data(), sizeof(Vec3) * count) &&
-                SameBits(pass.newPositions().data(), ref.positions.data(), sizeof(Vec3) * count) &&
-                SameBits(pass.newRotations().data(), ref.rotations.data(), sizeof(engine::Quat) * count);
+    identical =
+        identical && SameBits(f.velocities.data(), ref.velocities.data(), sizeof(Vec3) * count) &&
+        SameBits(pass.newPositions().data(), ref.positions.data(), sizeof(Vec3) * count) &&
+        SameBits(pass.newRotations().data(), ref.rotations.data(), sizeof(engine::Quat) * count);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["grid_ms"] = gridMs / runs;

@@ -178,9 +178,13 @@ constexpr std::array<std::uint8_t, 512> kPermutation = MakePermutation();
 // from a table: a switch on the hash would mispredict at almost every corner.
 constexpr float kGradientX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
 constexpr float kGradientY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
-float Gradient(std::uint8_t hash, float x, float y) { return kGradientX[hash & 7] * x + kGradientY[hash & 7] * y; }
+float Gradient(std::uint8_t hash, float x, float y) {
+  return kGradientX[hash & 7] * x + kGradientY[hash & 7] * y;
+}
 
-float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+float Fade(float t) {
+  return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 
 // The lattice cell of v (its floor, wrapped to 0..255) and v's place in it. Floats from 2^23
 // up are whole numbers; NaN folds to cell 0.
@@ -205,7 +209,8 @@ float PerlinNoise(float x, float y) {
   const int a = p[ix] + iy, b = p[ix + 1] + iy;
   const float u = Fade(fx), v = Fade(fy);
   const float n00 = Gradient(p[a], fx, fy), n10 = Gradient(p[b], fx - 1.0f, fy);
-  const float n01 = Gradient(p[a + 1], fx, fy - 1.0f), n11 = Gradient(p[b + 1], fx - 1.0f, fy - 1.0f);
+  const float n01 = Gradient(p[a + 1], fx, fy - 1.0f),
+              n11 = Gradient(p[b + 1], fx - 1.0f, fy - 1.0f);
   const float bottom = n00 + u * (n10 - n00), top = n01 + u * (n11 - n01);
   return Clamp01((bottom + v * (top - bottom)) * 0.5f + 0.5f);
 }

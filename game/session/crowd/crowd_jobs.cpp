@@ -36,15 +36,19 @@ void PoseWriter::Write(engine::Transform& transform, engine::Vec3 position, engi
   (void)transform.localToWorldMatrix();
 }
 
-engine::Vec3 FlockingJob::Limit(engine::Vec3 inVec, float maxForce) { return crowd_math::Limit(inVec, maxForce); }
+engine::Vec3 FlockingJob::Limit(engine::Vec3 inVec, float maxForce) {
+  return crowd_math::Limit(inVec, maxForce);
+}
 
 float FlockingJob::PersonalNoise(std::size_t index, float deltaTime) {
-  return engine::PerlinNoise(static_cast<float>(index) * 0.01f + deltaTime, static_cast<float>(index));
+  return engine::PerlinNoise(static_cast<float>(index) * 0.01f + deltaTime,
+                             static_cast<float>(index));
 }
 
 namespace {
 bool OnGround(CharacterState state) {
-  return state == CharacterState::Idle || state == CharacterState::Running || state == CharacterState::Battle;
+  return state == CharacterState::Idle || state == CharacterState::Running ||
+         state == CharacterState::Battle;
 }
 }  // namespace
 
@@ -70,7 +74,8 @@ void FlockingJob::Steer(std::size_t i, engine::Vec3& newPosition, engine::Quat& 
   if (characterState == CharacterState::Battle) {
     const Vec3 centre = *positionSum / static_cast<float>(positions->size());
     const Vec3 look = centre - newPosition;
-    newRotation = crowd_math::Length(look) > 1e-6f ? engine::LookRotation(look, engine::axis::kUp) : (*rotations)[i];
+    newRotation = crowd_math::Length(look) > 1e-6f ? engine::LookRotation(look, engine::axis::kUp)
+                                                   : (*rotations)[i];
   } else {
     newRotation = crowd_math::Slerp((*rotations)[i], controllerRotation, 0.6f);
   }
@@ -93,8 +98,12 @@ void Store(const Vec3Lanes& v, engine::Vec3* out) {
   for (int l = 0; l < 4; ++l) out[l] = engine::Vec3(v.x[l], v.y[l], v.z[l]);
 }
 // Exact copies in every lane (0 + x would turn -0 into +0).
-Lanes Splat(float x) { return Lanes{x, x, x, x}; }
-Vec3Lanes Broadcast(engine::Vec3 v) { return {Splat(v.x), Splat(v.y), Splat(v.z)}; }
+Lanes Splat(float x) {
+  return Lanes{x, x, x, x};
+}
+Vec3Lanes Broadcast(engine::Vec3 v) {
+  return {Splat(v.x), Splat(v.y), Splat(v.z)};
+}
 
 // crowd_math::UnitOrZero and crowd_math::Limit, lane by lane, in the same operations.
 Vec3Lanes UnitOrZeroLanes(const Vec3Lanes& v) {
@@ -112,7 +121,8 @@ Vec3Lanes LimitLanes(const Vec3Lanes& v, float maxForce) {
 
 }  // namespace
 
-void FlockingJob::SteerFour(std::size_t i, engine::Vec3* newPositions, engine::Quat* newRotations) const {
+void FlockingJob::SteerFour(std::size_t i, engine::Vec3* newPositions,
+                            engine::Quat* newRotations) const {
   const Vec3Lanes p = Load(&(*positions)[i]);
   Vec3Lanes v = Load(&(*velocities)[i]);
   Lanes z;
@@ -125,27 +135,31 @@ void FlockingJob::SteerFour(std::size_t i, engine::Vec3* newPositions, engine::Q
   const Vec3Lanes seek = UnitOrZeroLanes({cp.x - p.x, cp.y - p.y, cp.z - p.z});
   const Vec3Lanes fseek = LimitLanes({seek.x * s - v.x, seek.y * s - v.y, seek.z * s - v.z}, 32.0f);
   Vec3Lanes fground{Lanes{}, Lanes{}, Lanes{}};
-  if (OnGround(characterState)) fground = LimitLanes({-v.x, s * (groundY - p.y) - v.y, -v.z}, 32.0f);
+  if (OnGround(characterState))
+    fground = LimitLanes({-v.x, s * (groundY - p.y) - v.y, -v.z}, 32.0f);
   v.x = v.x + (fsep.x * 2.0f + fseek.x + fground.x * 10.0f) * deltaTime;
   v.y = v.y + (fsep.y * 2.0f + fseek.y + fground.y * 10.0f) * deltaTime;
   v.z = v.z + (fsep.z * 2.0f + fseek.z + fground.z * 10.0f) * deltaTime;
   Store(v, &(*velocities)[i]);
 
   const engine::Vec3 d = playerDisplacementLastFrame;
-  const Vec3Lanes np{p.x + d.x + v.x * deltaTime, p.y + d.y + v.y * deltaTime, p.z + d.z + v.z * deltaTime};
+  const Vec3Lanes np{p.x + d.x + v.x * deltaTime, p.y + d.y + v.y * deltaTime,
+                     p.z + d.z + v.z * deltaTime};
   Store(np, newPositions);
 
   if (characterState == CharacterState::Battle) {
     const engine::Vec3 centre = *positionSum / static_cast<float>(positions->size());
     for (int l = 0; l < 4; ++l) {
       const engine::Vec3 look = centre - newPositions[l];
-      newRotations[l] = crowd_math::Length(look) > 1e-6f ? engine::LookRotation(look, engine::axis::kUp)
-                                                         : (*rotations)[i + static_cast<std::size_t>(l)];
+      newRotations[l] = crowd_math::Length(look) > 1e-6f
+                            ? engine::LookRotation(look, engine::axis::kUp)
+                            : (*rotations)[i + static_cast<std::size_t>(l)];
     }
   } else {
     const engine::Quat* q = &(*rotations)[i];
-    const crowd_math::QuatOf<Lanes> from{Lanes{q[0].w, q[1].w, q[2].w, q[3].w}, Lanes{q[0].x, q[1].x, q[2].x, q[3].x},
-                                         Lanes{q[0].y, q[1].y, q[2].y, q[3].y}, Lanes{q[0].z, q[1].z, q[2].z, q[3].z}};
+    const crowd_math::QuatOf<Lanes> from{
+        Lanes{q[0].w, q[1].w, q[2].w, q[3].w}, Lanes{q[0].x, q[1].x, q[2].x, q[3].x},
+        Lanes{q[0].y, q[1].y, q[2].y, q[3].y}, Lanes{q[0].z, q[1].z, q[2].z, q[3].z}};
     const engine::Quat c = controllerRotation;
     const crowd_math::QuatOf<Lanes> to{Splat(c.w), Splat(c.x), Splat(c.y), Splat(c.z)};
     const crowd_math::QuatOf<Lanes> r = crowd_math::Slerp(from, to, 0.6f);
@@ -153,7 +167,8 @@ void FlockingJob::SteerFour(std::size_t i, engine::Vec3* newPositions, engine::Q
   }
 }
 
-void FlockingJob::Execute(std::size_t index, engine::Transform& transform, PoseWriter& writer) const {
+void FlockingJob::Execute(std::size_t index, engine::Transform& transform,
+                          PoseWriter& writer) const {
   engine::Vec3 p;
   engine::Quat q;
   Steer(index, p, q);

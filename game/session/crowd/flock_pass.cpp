@@ -21,7 +21,6 @@ void RefreshParents(const std::vector<engine::Transform*>& clones) {
 }
 
 constexpr std::size_t kGrain = 256;
-
 }  // namespace
 
 // The loop bodies below capture at most two pointers: std::function keeps such a callable
@@ -33,9 +32,10 @@ void FlockPass::Snapshot(const std::vector<engine::Transform*>& clones) {
   rotations_.resize(n);
   RefreshParents(clones);
   const UpdateBoidJob job{&positions_, &rotations_, &positionSum_};
-  engine::Jobs::ParallelForRange(n, kGrain, [job = &job, clones = clones.data()](std::size_t b, std::size_t e) {
-    for (std::size_t i = b; i < e; ++i) job->Execute(i, *clones[i]);
-  });
+  engine::Jobs::ParallelForRange(
+      n, kGrain, [job = &job, clones = clones.data()](std::size_t b, std::size_t e) {
+        for (std::size_t i = b; i < e; ++i) job->Execute(i, *clones[i]);
+      });
   job.Sum();
 }
 
@@ -55,9 +55,10 @@ void FlockPass::Steer(FlockingJob job, std::vector<engine::Vec3>& velocities,
 
   // Separation first, member by member in cell order, where neighbouring queries read
   // neighbouring memory...
-  engine::Jobs::ParallelForRange(n, kGrain, [grid = &grid_, sums = separation_.data()](std::size_t b, std::size_t e) {
-    grid->SeparationSums(b, e, sums);
-  });
+  engine::Jobs::ParallelForRange(
+      n, kGrain, [grid = &grid_, sums = separation_.data()](std::size_t b, std::size_t e) {
+        grid->SeparationSums(b, e, sums);
+      });
 
   // ...then the rest clone by clone in index order, which is the order of every other array
   // and, mostly, of the transforms in memory: four clones at a time, the last few one by one.
@@ -74,17 +75,21 @@ void FlockPass::Steer(FlockingJob job, std::vector<engine::Vec3>& velocities,
     const FlockingJob* job;
     const std::vector<engine::Transform*>* clones;
   } context{this, &job, &clones};
-  engine::Jobs::ParallelForRange(n, kGrain, [c = &context](std::size_t b, std::size_t e) { c->pass->SteerRange(*c->job, *c->clones, b, e); });
+  engine::Jobs::ParallelForRange(n, kGrain, [c = &context](std::size_t b, std::size_t e) {
+    c->pass->SteerRange(*c->job, *c->clones, b, e);
+  });
   noiseKnown_ = std::max(noiseKnown_, n);
 }
 
-void FlockPass::SteerRange(const FlockingJob& job, const std::vector<engine::Transform*>& clones, std::size_t begin,
-                           std::size_t end) {
-  for (std::size_t i = std::max(begin, noiseKnown_); i < end; ++i) noise_[i] = FlockingJob::PersonalNoise(i, job.deltaTime);
+void FlockPass::SteerRange(const FlockingJob& job, const std::vector<engine::Transform*>& clones,
+                           std::size_t begin, std::size_t end) {
+  for (std::size_t i = std::max(begin, noiseKnown_); i < end; ++i)
+    noise_[i] = FlockingJob::PersonalNoise(i, job.deltaTime);
   PoseWriter writer;
   const std::size_t written = std::min(end, clones.size());
   auto write = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < std::min(to, written); ++i) writer.Write(*clones[i], newPositions_[i], newRotations_[i]);
+    for (std::size_t i = from; i < std::min(to, written); ++i)
+      writer.Write(*clones[i], newPositions_[i], newRotations_[i]);
   };
   std::size_t i = begin;
   for (; i + 4 <= end; i += 4) {

@@ -15,7 +15,8 @@ class FlockPass {
  public:
   void Snapshot(const std::vector<engine::Transform*>& clones);
   // `job` carries the leader data; its array and grid pointers are filled in here.
-  void Steer(FlockingJob job, std::vector<engine::Vec3>& velocities, const std::vector<engine::Transform*>& clones);
+  void Steer(FlockingJob job, std::vector<engine::Vec3>& velocities,
+             const std::vector<engine::Transform*>& clones);
 
   const std::vector<engine::Vec3>& positions() const { return positions_; }
   const std::vector<engine::Quat>& rotations() const { return rotations_; }
@@ -26,8 +27,8 @@ class FlockPass {
 
  private:
   // Steers clones [begin, end) and writes their transforms (one worker's share).
-  void SteerRange(const FlockingJob& job, const std::vector<engine::Transform*>& clones, std::size_t begin,
-                  std::size_t end);
+  void SteerRange(const FlockingJob& job, const std::vector<engine::Transform*>& clones,
+                  std::size_t begin, std::size_t end);
 
   std::vector<engine::Vec3> positions_;
   std::vector<engine::Quat> rotations_;

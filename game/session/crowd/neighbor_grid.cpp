@@ -12,15 +12,18 @@ namespace {
 
 // Coordinates beyond this are left out of the box (and clamped into its edge cells): two
 // such members can only be within the radius when they share the coordinate exactly.
-bool InBox(float v) { return std::abs(v) < 1.0e30f; }
+bool InBox(float v) {
+  return std::abs(v) < 1.0e30f;
+}
 
 // A query keeps this many candidates on the stack; a denser clump takes the merged path.
 constexpr int kMaxCandidates = 128;
 
 // For each 4-bit lane mask: the set lanes in ascending order, and how many there are.
 alignas(16) constexpr std::int32_t kPackedLanes[16][4] = {
-    {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {2, 0, 0, 0}, {0, 2, 0, 0}, {1, 2, 0, 0}, {0, 1, 2, 0},
-    {3, 0, 0, 0}, {0, 3, 0, 0}, {1, 3, 0, 0}, {0, 1, 3, 0}, {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {2, 0, 0, 0}, {0, 2, 0, 0},
+    {1, 2, 0, 0}, {0, 1, 2, 0}, {3, 0, 0, 0}, {0, 3, 0, 0}, {1, 3, 0, 0}, {0, 1, 3, 0},
+    {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
 constexpr int kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
 }  // namespace
@@ -31,10 +34,24 @@ std::uint32_t NeighborGrid::CellOf(engine::Vec3 p) const {
   const double u = (static_cast<double>(p.x) - originX_) * inverseCell_;
   const double w = (static_cast<double>(p.z) - originZ_) * inverseCell_;
   // NaN and anything left of the box go to the first cell: the distance test rejects NaN.
-  const std::int32_t col = u >= 0.0 ? static_cast<std::int32_t>(std::min(u, static_cast<double>(columns_ - 1))) : 0;
-  const std::int32_t row = w >= 0.0 ? static_cast<std::int32_t>(std::min(w, static_cast<double>(rows_ - 1))) : 0;
+  const std::int32_t col =
+      u >= 0.0 ? static_cast<std::int32_t>(std::min(u, static_cast<double>(columns_ - 1))) : 0;
+  const std::int32_t row =
+      w >= 0.0 ? static_cast<std::int32_t>(std::min(w, static_cast<double>(rows_ - 1))) : 0;
   return static_cast<std::uint32_t>((row + 1) * stride_ + col + 1);
 }
+
+namespace {
+
+// Grows a buffer with room to spare, so a crowd that wavers in size or extent settles to no
+// allocations at all.
+template <class T>
+void Fit(std::vector<T>& v, std::size_t size) {
+  if (v.capacity() < size) v.reserve(size + size / 2);
+  v.resize(size);
+}
+
+}  // namespace
 
 void NeighborGrid::Build(const engine::Vec3* positions, std::size_t count, float radius) {
   radius_ = radius;
@@ -72,8 +89,9 @@ void NeighborGrid::Build(const engine::Vec3* positions, std::size_t count, float
   stride_ = columns_ + 2;
 
   const std::size_t cells = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(rows_ + 2);
-  cellStart_.assign(cells + 1, 0);
-  memberCell_.resize(count);
+  Fit(cellStart_, cells + 1);
+  std::fill(cellStart_.begin(), cellStart_.end(), 0u);
+  Fit(memberCell_, count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t c = CellOf(positions[i]);
     memberCell_[i] = c;
@@ -82,17 +100,19 @@ void NeighborGrid::Build(const engine::Vec3* positions, std::size_t count, float
   for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
 
   // Counting sort by cell; ascending index order survives within each cell.
-  cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  Fit(cursor_, cells);
+  std::copy(cellStart_.begin(), cellStart_.end() - 1, cursor_.begin());
   count_ = count;
-  index_.resize(count + 1);
+  Fit(index_, count + 1);
   index_[count] = static_cast<std::uint32_t>(count);  // the NaN slot's, never reported
-  cell_.resize(count);
+  Fit(cell_, count);
   // Spare slots for four-wide loads; NaN, so a query that reads them as candidates drops them.
   const float nan = std::numeric_limits<float>::quiet_NaN();
   nanSlot_ = static_cast<std::uint32_t>(count);
-  xs_.assign(count + 4, nan);
-  ys_.assign(count + 4, nan);
-  zs_.assign(count + 4, nan);
+  Fit(xs_, count + 4);
+  Fit(ys_, count + 4);
+  Fit(zs_, count + 4);
+  for (std::size_t c = count; c < count + 4; ++c) xs_[c] = ys_[c] = zs_[c] = nan;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t c = memberCell_[i];
     const std::uint32_t at = cursor_[c]++;
@@ -185,11 +205,15 @@ void NeighborGrid::SeparationSums(std::size_t begin, std::size_t end, engine::Ve
           const __m128 sq = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ez, ez));
           const __m128i at = _mm_set1_epi32(static_cast<std::int32_t>(m));
           const __m128i slots = _mm_add_epi32(at, lanes);
-          const __m128i valid = _mm_andnot_si128(_mm_cmpeq_epi32(slots, self), _mm_cmplt_epi32(slots, last));
-          const int bits = _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(sq, wide), _mm_castsi128_ps(valid)));
+          const __m128i valid =
+              _mm_andnot_si128(_mm_cmpeq_epi32(slots, self), _mm_cmplt_epi32(slots, last));
+          const int bits =
+              _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(sq, wide), _mm_castsi128_ps(valid)));
           // Left-pack the passing slots with one store: the table lists the set lanes first.
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(&b.other[pairs]),
-                           _mm_add_epi32(at, _mm_load_si128(reinterpret_cast<const __m128i*>(kPackedLanes[bits]))));
+          _mm_storeu_si128(
+              reinterpret_cast<__m128i*>(&b.other[pairs]),
+              _mm_add_epi32(at,
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(kPackedLanes[bits]))));
           _mm_storeu_si128(reinterpret_cast<__m128i*>(&b.self[pairs]), self);
           _mm_storeu_si128(reinterpret_cast<__m128i*>(&b.member[pairs]), place);
           pairs += kLaneCount[bits];
@@ -221,8 +245,8 @@ void NeighborGrid::SeparationSums(std::size_t begin, std::size_t end, engine::Ve
                                    _mm_setr_ps(ys_[o[0]], ys_[o[1]], ys_[o[2]], ys_[o[3]]));
       const __m128 ez = _mm_sub_ps(_mm_setr_ps(zs_[s[0]], zs_[s[1]], zs_[s[2]], zs_[s[3]]),
                                    _mm_setr_ps(zs_[o[0]], zs_[o[1]], zs_[o[2]], zs_[o[3]]));
-      const __m128 len =
-          _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez)));
+      const __m128 len = _mm_sqrt_ps(
+          _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez)));
       const int bits = _mm_movemask_ps(_mm_cmple_ps(len, radius));
       // Zero within 1e-5, else e times the reciprocal length.
       const __m128 inv = _mm_div_ps(one, len);

@@ -47,8 +47,8 @@ class NeighborGrid {
   float radiusSqWide_ = 0.0f;
   std::uint32_t nanSlot_ = 0;
   double originX_ = 0.0, originZ_ = 0.0, inverseCell_ = 0.0;
-  std::int32_t columns_ = 1, rows_ = 1;  // interior cells; the grid adds a border of one
-  std::int32_t stride_ = 3;              // columns_ + 2
+  std::int32_t columns_ = 1, rows_ = 1;   // interior cells; the grid adds a border of one
+  std::int32_t stride_ = 3;               // columns_ + 2
   std::vector<std::uint32_t> cellStart_;  // (columns_ + 2) * (rows_ + 2) + 1 prefix sums
   std::vector<std::uint32_t> cursor_;
   std::vector<std::uint32_t> memberCell_;

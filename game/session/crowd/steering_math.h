@@ -21,7 +21,9 @@ using engine::Vec3;
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int __attribute__((vector_size(16)));
 
-inline float Sqrt(float v) { return std::sqrt(v); }
+inline float Sqrt(float v) {
+  return std::sqrt(v);
+}
 inline Lanes Sqrt(Lanes v) {
 #if defined(__SSE2__)
   return static_cast<Lanes>(_mm_sqrt_ps(static_cast<__m128>(v)));
@@ -30,8 +32,12 @@ inline Lanes Sqrt(Lanes v) {
 #endif
 }
 // `when ? a : b`, lane by lane for Lanes.
-inline float Select(bool when, float a, float b) { return when ? a : b; }
-inline Lanes Select(LaneMask when, Lanes a, Lanes b) { return when ? a : b; }
+inline float Select(bool when, float a, float b) {
+  return when ? a : b;
+}
+inline Lanes Select(LaneMask when, Lanes a, Lanes b) {
+  return when ? a : b;
+}
 
 // v when its length is at most maxForce, else v scaled to length maxForce.
 inline Vec3 Limit(Vec3 v, float maxForce) {
@@ -50,7 +56,9 @@ inline Vec3 UnitOrZero(Vec3 v) {
   return Vec3(v.x * inv, v.y * inv, v.z * inv);
 }
 
-inline float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+inline float Length(Vec3 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 // A quaternion per lane type, (w, x, y, z).
 template <class L>
@@ -65,7 +73,9 @@ namespace detail {
 template <class L>
 L AsinSmall(L x) {
   const L z = x * x;
-  return ((((4.2163199048e-2f * z + 2.4181311049e-2f) * z + 4.5470025998e-2f) * z + 7.4953002686e-2f) * z +
+  return ((((4.2163199048e-2f * z + 2.4181311049e-2f) * z + 4.5470025998e-2f) * z +
+           7.4953002686e-2f) *
+              z +
           1.6666752422e-1f) *
              z * x +
          x;
@@ -78,8 +88,8 @@ L SinSmall(L x) {
 template <class L>
 L CosSmall(L x) {
   const L z = x * x;
-  return ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z - 0.5f * z +
-         1.0f;
+  return ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z -
+         0.5f * z + 1.0f;
 }
 // acos on [0, 1]. Both halves are computed and one is kept, so lanes need no branches.
 template <class L>
@@ -104,7 +114,8 @@ QuatOf<L> Slerp(QuatOf<L> a, QuatOf<L> b, float t) {
   t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
   L c = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
   const auto flip = c < 0.0f;  // the other sign of b is the shorter way
-  b = QuatOf<L>{Select(flip, -b.w, b.w), Select(flip, -b.x, b.x), Select(flip, -b.y, b.y), Select(flip, -b.z, b.z)};
+  b = QuatOf<L>{Select(flip, -b.w, b.w), Select(flip, -b.x, b.x), Select(flip, -b.y, b.y),
+                Select(flip, -b.z, b.z)};
   c = Select(flip, -c, c);
   // Within a degree or so the chord is the arc to float precision. Otherwise
   // sin((1-t)θ) a + sin(tθ) b, normalized below (the common 1 / sin θ drops out).
@@ -113,16 +124,18 @@ QuatOf<L> Slerp(QuatOf<L> a, QuatOf<L> b, float t) {
   const L theta = detail::AcosUnit(c);
   const L wa = Select(chord, L{} + s, detail::SinQuarter((1.0f - t) * theta));
   const L wb = Select(chord, L{} + t, detail::SinQuarter(t * theta));
-  const QuatOf<L> r{a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb};
+  const QuatOf<L> r{a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb,
+                    a.z * wa + b.z * wb};
   const L len = Sqrt(r.w * r.w + r.x * r.x + r.y * r.y + r.z * r.z);
   const auto ok = len > 0.0f;
   const L inv = 1.0f / len;
-  return QuatOf<L>{Select(ok, r.w * inv, L{} + 1.0f), Select(ok, r.x * inv, L{}), Select(ok, r.y * inv, L{}),
-                   Select(ok, r.z * inv, L{})};
+  return QuatOf<L>{Select(ok, r.w * inv, L{} + 1.0f), Select(ok, r.x * inv, L{}),
+                   Select(ok, r.y * inv, L{}), Select(ok, r.z * inv, L{})};
 }
 
 inline Quat Slerp(Quat a, Quat b, float t) {
-  const QuatOf<float> r = Slerp(QuatOf<float>{a.w, a.x, a.y, a.z}, QuatOf<float>{b.w, b.x, b.y, b.z}, t);
+  const QuatOf<float> r =
+      Slerp(QuatOf<float>{a.w, a.x, a.y, a.z}, QuatOf<float>{b.w, b.x, b.y, b.z}, t);
   return Quat(r.w, r.x, r.y, r.z);
 }
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/jobs/parallel.h"
 #include "engine/math/random.h"
 #include "game/session/crowd/flock_pass.h"
@@ -13,8 +18,12 @@ using engine::Vec3;
 
 namespace {
 
-bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-bool SameBits(Quat a, Quat b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
+bool SameBits(Vec3 a, Vec3 b) {
+  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+bool SameBits(Quat a, Quat b) {
+  return std::memcmp(&a, &b, sizeof(Quat)) == 0;
+}
 
 struct Case {
   const char* name;
@@ -63,9 +72,17 @@ TEST_P(FlockPassTest, MatchesTheFullScanBitForBit) {
   s.controllerRotation = engine::FromEuler({0, 10, 0});
   s.playerDisplacementLastFrame = Vec3(0.1f, 0.2f, 0.3f);
   s.groundY = 0.0f;
-  s.characterState = c.battle ? CharacterState::Battle : (c.groundForce ? CharacterState::Running : CharacterState::Flying);
-  const literal::Leader leader{s.deltaTime, s.controllerPosition, s.controllerRotation, s.playerDisplacementLastFrame, 1.5f,
-                               12.0f,       s.groundY,           c.groundForce,        c.battle};
+  s.characterState = c.battle ? CharacterState::Battle
+                              : (c.groundForce ? CharacterState::Running : CharacterState::Flying);
+  const literal::Leader leader{s.deltaTime,
+                               s.controllerPosition,
+                               s.controllerRotation,
+                               s.playerDisplacementLastFrame,
+                               1.5f,
+                               12.0f,
+                               s.groundY,
+                               c.groundForce,
+                               c.battle};
 
   FlockPass pass;
   for (int frame = 0; frame < 3; ++frame) {
@@ -76,7 +93,8 @@ TEST_P(FlockPassTest, MatchesTheFullScanBitForBit) {
     literal::Step(ref, leader);
     pass.Steer(s, velocities, transforms);
     for (int i = 0; i < c.clones; ++i) {
-      ASSERT_TRUE(SameBits(velocities[i], ref.velocities[i])) << "velocity of clone " << i << " frame " << frame;
+      ASSERT_TRUE(SameBits(velocities[i], ref.velocities[i]))
+          << "velocity of clone " << i << " frame " << frame;
       ASSERT_TRUE(SameBits(pass.newPositions()[i], ref.positions[i])) << "position of clone " << i;
       ASSERT_TRUE(SameBits(pass.newRotations()[i], ref.rotations[i])) << "rotation of clone " << i;
     }
@@ -85,13 +103,14 @@ TEST_P(FlockPassTest, MatchesTheFullScanBitForBit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Crowds, FlockPassTest,
-                         ::testing::Values(Case{"dense_running_serial", 400, 12.0f, true, false, 1},
-                                           Case{"dense_running_parallel", 400, 12.0f, true, false, 4},
-                                           Case{"sparse_flying_parallel", 600, 80.0f, false, false, 3},
-                                           Case{"battle_parallel", 300, 10.0f, true, true, 2},
-                                           Case{"single_clone", 1, 1.0f, true, false, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Crowds, FlockPassTest,
+    ::testing::Values(Case{"dense_running_serial", 400, 12.0f, true, false, 1},
+                      Case{"dense_running_parallel", 400, 12.0f, true, false, 4},
+                      Case{"sparse_flying_parallel", 600, 80.0f, false, false, 3},
+                      Case{"battle_parallel", 300, 10.0f, true, true, 2},
+                      Case{"single_clone", 1, 1.0f, true, false, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlockPassEdgeTest, EmptyCrowdDoesNothing) {
   FlockPass pass;
@@ -127,6 +146,162 @@ TEST(FlockPassEdgeTest, NeighboursAtExactlyTheRadiusCount) {
     } else {
       EXPECT_GT(v[0].x, 0.0f) << "beyond the radius only seek acts";
     }
+  }
+  engine::Runtime::Get().Reset();
+}
+
+// A crowd as the game holds it: clones under one parent (the object pool), each with a child,
+// so the pass writes through the parent's inverse and marks children dirty.
+struct PooledCrowd {
+  engine::GameObject* pool = nullptr;
+  std::vector<engine::Transform*> transforms;
+  std::vector<Vec3> velocities;
+};
+
+PooledCrowd MakePooledCrowd(int n, float spread, Vec3 centre, std::uint64_t seed,
+                            engine::Transform* poolParent) {
+  engine::Random rng(seed);
+  auto& scene = engine::Runtime::Get().scene();
+  PooledCrowd c;
+  c.pool = scene.CreateObject("Pool", poolParent);
+  c.pool->transform().setLocalPosition({3.0f, -1.0f, 7.0f});
+  c.pool->transform().setLocalRotation(engine::FromEuler({0, 33, 0}));
+  c.pool->transform().setLocalScale({1.0f, 1.0f, 1.0f});
+  for (int i = 0; i < n; ++i) {
+    auto* g = scene.CreateObject("clone", &c.pool->transform());
+    scene.CreateObject("hand", &g->transform());
+    g->transform().SetPositionAndRotation(
+        centre + Vec3(rng.Range(0.0f, spread), rng.Range(-0.3f, 0.3f), rng.Range(0.0f, spread)),
+        engine::FromEuler({0, rng.Range(0.0f, 360.0f), 0}));
+    c.transforms.push_back(&g->transform());
+    c.velocities.push_back(
+        Vec3(rng.Range(-3.0f, 3.0f), rng.Range(-1.0f, 1.0f), rng.Range(0.0f, 9.0f)));
+  }
+  return c;
+}
+
+// Steps the crowd with `pass` and checks every output against the literal full scan on the
+// same snapshot, and the transforms against SetPositionAndRotation of the same pose.
+void StepAndCompare(FlockPass& pass, PooledCrowd& c, const FlockingJob& s, const char* what) {
+  pass.Snapshot(c.transforms);
+  literal::Crowd ref{pass.positions(), pass.rotations(), c.velocities};
+  const bool battle = s.characterState == CharacterState::Battle;
+  const bool ground = battle || s.characterState == CharacterState::Running ||
+                      s.characterState == CharacterState::Idle;
+  const literal::Leader leader{s.deltaTime,
+                               s.controllerPosition,
+                               s.controllerRotation,
+                               s.playerDisplacementLastFrame,
+                               s.neighborDist,
+                               s.speed,
+                               s.groundY,
+                               ground,
+                               battle};
+  literal::Step(ref, leader);
+  pass.Steer(s, c.velocities, c.transforms);
+  auto& scene = engine::Runtime::Get().scene();
+  engine::GameObject* twin = scene.CreateObject("twin", c.pool->transform().parent());
+  twin->transform().setLocalPosition(c.pool->transform().localPosition());
+  twin->transform().setLocalRotation(c.pool->transform().localRotation());
+  engine::GameObject* probe = scene.CreateObject("probe", &twin->transform());
+  for (std::size_t i = 0; i < c.transforms.size(); ++i) {
+    ASSERT_TRUE(SameBits(c.velocities[i], ref.velocities[i]))
+        << what << ": velocity of clone " << i;
+    ASSERT_TRUE(SameBits(pass.newPositions()[i], ref.positions[i]))
+        << what << ": position of clone " << i;
+    ASSERT_TRUE(SameBits(pass.newRotations()[i], ref.rotations[i]))
+        << what << ": rotation of clone " << i;
+    probe->transform().SetPositionAndRotation(ref.positions[i], ref.rotations[i]);
+    ASSERT_TRUE(SameBits(c.transforms[i]->localPosition(), probe->transform().localPosition()))
+        << what << " " << i;
+    ASSERT_TRUE(SameBits(c.transforms[i]->localRotation(), probe->transform().localRotation()))
+        << what << " " << i;
+  }
+  engine::GameObject::Destroy(twin);
+}
+
+TEST(FlockPassGameTest, PooledCrowdsSharingOnePassMatchTheFullScan) {
+  // As the crowd step runs it: one pass for a large and a small crowd each frame, the frame
+  // time changing between frames (so the kept noise must be dropped) and crowds of a size
+  // the previous one did not reach (so it must be extended).
+  for (int workers : {1, 3}) {
+    engine::Runtime::Get().Reset();
+    engine::Jobs::SetWorkerCount(workers);
+    auto& scene = engine::Runtime::Get().scene();
+    engine::GameObject* level = scene.CreateObject("Level");
+    level->transform().setLocalPosition({-5.0f, 2.0f, 1.0f});
+    level->transform().setLocalScale({2.0f, 2.0f, 2.0f});
+    PooledCrowd big = MakePooledCrowd(700, 20.0f, Vec3(0.0f), 11, &level->transform());
+    PooledCrowd small = MakePooledCrowd(90, 5.0f, Vec3(40.0f, 0.0f, 0.0f), 12, nullptr);
+    FlockPass pass;
+    FlockingJob s;
+    s.controllerRotation = engine::FromEuler({0, -20, 0});
+    s.groundY = 0.5f;
+    const CharacterState states[] = {CharacterState::Running, CharacterState::Swinging,
+                                     CharacterState::Battle, CharacterState::Idle};
+    for (int frame = 0; frame < 4; ++frame) {
+      s.deltaTime = frame < 2 ? 1.0f / 60.0f : 1.0f / (55.0f + static_cast<float>(frame));
+      s.characterState = states[frame];
+      s.controllerPosition = Vec3(10.0f, 1.0f, 25.0f + static_cast<float>(frame));
+      s.playerDisplacementLastFrame = Vec3(0.0f, 0.0f, 0.2f);
+      ASSERT_NO_FATAL_FAILURE(StepAndCompare(pass, small, s, "small"));
+      s.playerDisplacementLastFrame = Vec3(0.0f);
+      ASSERT_NO_FATAL_FAILURE(StepAndCompare(pass, big, s, "big"));
+    }
+  }
+  engine::Jobs::SetWorkerCount(0);
+  engine::Runtime::Get().Reset();
+}
+
+TEST(FlockPassGameTest, ClumpsAndStraysMatchTheFullScan) {
+  // A freshly spawned clump where every clone has hundreds of neighbours (more than a query
+  // holds, so the buffer-free path runs), beside clones at non-finite or enormous
+  // coordinates, which must neither crash the grid nor disturb anyone else's result.
+  engine::Runtime::Get().Reset();
+  engine::Jobs::SetWorkerCount(2);
+  PooledCrowd c = MakePooledCrowd(400, 0.8f, Vec3(0.0f), 21, nullptr);
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vec3 strays[] = {Vec3(std::nanf(""), 0, 0), Vec3(inf, 0, 0),       Vec3(0, 0, -inf),
+                         Vec3(3e30f, 0, 3e30f),     Vec3(3e30f, 0, 3e30f), Vec3(-2e30f, 1, 5),
+                         Vec3(1e7f, 0, -1e7f)};
+  for (std::size_t k = 0; k < std::size(strays); ++k)
+    c.transforms[40 * k + 3]->setPosition(strays[k]);
+  FlockPass pass;
+  FlockingJob s;
+  s.deltaTime = 1.0f / 60.0f;
+  s.controllerPosition = Vec3(0.4f, 0.0f, 6.0f);
+  s.characterState = CharacterState::Running;
+  s.groundY = 0.0f;
+  for (int frame = 0; frame < 2; ++frame)
+    ASSERT_NO_FATAL_FAILURE(StepAndCompare(pass, c, s, "clump"));
+  engine::Jobs::SetWorkerCount(0);
+  engine::Runtime::Get().Reset();
+}
+
+TEST(FlockPassGameTest, SignedZerosMatchTheFullScan) {
+  // Clones standing on x = +0 and x = -0 with no sideways speed, a leader at x = -0: sums of
+  // zeros keep or lose their sign depending on exactly which operations run, and the pass
+  // must run the full scan's.
+  engine::Runtime::Get().Reset();
+  auto& scene = engine::Runtime::Get().scene();
+  PooledCrowd c;
+  c.pool = scene.CreateObject("Pool");
+  for (int i = 0; i < 24; ++i) {
+    auto* g = scene.CreateObject("clone", &c.pool->transform());
+    g->transform().setLocalPosition(
+        Vec3(i % 2 ? -0.0f : 0.0f, i % 3 ? 0.0f : -0.0f, 3.0f * static_cast<float>(i)));
+    c.transforms.push_back(&g->transform());
+    c.velocities.push_back(Vec3(i % 4 ? -0.0f : 0.0f, 0.0f, -0.0f));
+  }
+  FlockPass pass;
+  FlockingJob s;
+  s.deltaTime = 1.0f / 60.0f;
+  s.controllerPosition = Vec3(-0.0f, -0.0f, 30.0f);
+  s.playerDisplacementLastFrame = Vec3(-0.0f);
+  for (CharacterState state : {CharacterState::Flying, CharacterState::Running}) {
+    s.characterState = state;
+    s.groundY = -0.0f;
+    ASSERT_NO_FATAL_FAILURE(StepAndCompare(pass, c, s, "signed zeros"));
   }
   engine::Runtime::Get().Reset();
 }

@@ -39,18 +39,22 @@ inline void Step(Crowd& c, const Leader& L) {
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3 p = snapshot[i];
     Vec3 v = c.velocities[i];
-    const float z = engine::PerlinNoise(static_cast<float>(i) * 0.01f + L.deltaTime, static_cast<float>(i));
+    const float z =
+        engine::PerlinNoise(static_cast<float>(i) * 0.01f + L.deltaTime, static_cast<float>(i));
     const float s = L.speed * (z + 0.5f);
     Vec3 sep(0.0f);
     for (std::size_t j = 0; j < n; ++j) {
       if (j == i) continue;
-      if (crowd_math::Length(snapshot[j] - p) <= L.neighborDist) sep = sep + crowd_math::UnitOrZero(p - snapshot[j]);
+      if (crowd_math::Length(snapshot[j] - p) <= L.neighborDist)
+        sep = sep + crowd_math::UnitOrZero(p - snapshot[j]);
     }
     sep = crowd_math::UnitOrZero(sep);
     const Vec3 fsep = crowd_math::Limit(sep * s - v, 32.0f);
-    const Vec3 fseek = crowd_math::Limit(crowd_math::UnitOrZero(L.controllerPosition - p) * s - v, 32.0f);
+    const Vec3 fseek =
+        crowd_math::Limit(crowd_math::UnitOrZero(L.controllerPosition - p) * s - v, 32.0f);
     Vec3 fground(0.0f);
-    if (L.groundForce) fground = crowd_math::Limit(Vec3(-v.x, s * (L.groundY - p.y) - v.y, -v.z), 32.0f);
+    if (L.groundForce)
+      fground = crowd_math::Limit(Vec3(-v.x, s * (L.groundY - p.y) - v.y, -v.z), 32.0f);
     v = v + (fsep * 2.0f + fseek + fground * 10.0f) * L.deltaTime;
     c.velocities[i] = v;
     const Vec3 np = p + L.displacement + v * L.deltaTime;
@@ -58,7 +62,9 @@ inline void Step(Crowd& c, const Leader& L) {
     if (L.battle) {
       const Vec3 centre = sum / static_cast<float>(n);
       const Vec3 look = centre - np;
-      c.rotations[i] = crowd_math::Length(look) > 1e-6f ? engine::LookRotation(look, engine::axis::kUp) : rotSnapshot[i];
+      c.rotations[i] = crowd_math::Length(look) > 1e-6f
+                           ? engine::LookRotation(look, engine::axis::kUp)
+                           : rotSnapshot[i];
     } else {
       c.rotations[i] = crowd_math::Slerp(rotSnapshot[i], L.controllerRotation, 0.6f);
     }
