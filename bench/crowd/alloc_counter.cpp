@@ -15,7 +15,7 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 namespace {
 std::atomic<bool> armed{false};
 std::atomic<std::uint64_t> count{0};
-void Note() {
+[[maybe_unused]] void Note() {
   if (armed.load(std::memory_order_relaxed)) count.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace
@@ -32,10 +32,19 @@ std::uint64_t Disarm() {
 std::uint64_t Count() {
   return count.load();
 }
+bool Available() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#else
+  return true;
+#endif
+}
 }  // namespace alloc_counter
 
 // Interposed for the whole process: libstdc++'s operator new, TBB and every other library
 // allocate through these. free() needs no wrapper: the memory comes from the same allocator.
+// Not under AddressSanitizer, which owns malloc itself: there nothing is counted.
+#if !defined(__SANITIZE_ADDRESS__)
 extern "C" {
 void* malloc(std::size_t size) {
   Note();
@@ -65,3 +74,4 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
   return 0;
 }
 }
+#endif

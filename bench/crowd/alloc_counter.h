@@ -11,5 +11,7 @@ void Arm();
 std::uint64_t Disarm();
 // The allocations since Arm() so far.
 std::uint64_t Count();
+// False where the counter cannot interpose the allocator (sanitizer builds): counts stay 0.
+bool Available();
 
 }  // namespace alloc_counter

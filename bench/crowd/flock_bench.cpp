@@ -47,8 +47,9 @@ void BM_FlockPass(benchmark::State& state) {
   state.counters["ns_per_clone"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  if (alloc_counter::Available())
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
   state.counters["workers"] = engine::Jobs::workerCount();
 }
 

@@ -211,8 +211,10 @@ void BM_CrowdStep(benchmark::State& state) {
   state.counters["casts_ms"] = castNanoseconds / frames * 1e-6;
   state.counters["step_without_casts_ms"] = (totalNanoseconds - castNanoseconds) / frames * 1e-6;
   state.counters["flock_pass_ms"] = passNanoseconds / frames * 1e-6;
-  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
-  state.counters["cast_allocs_per_frame"] = static_cast<double>(castAllocations) / frames;
+  if (alloc_counter::Available()) {
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
+    state.counters["cast_allocs_per_frame"] = static_cast<double>(castAllocations) / frames;
+  }
   state.counters["workers"] = engine::Jobs::workerCount();
 }
 
