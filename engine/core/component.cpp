@@ -30,7 +30,7 @@ void Component::setEnabled(bool enabled) {
   }
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
+RoutineHandle Component::StartRoutine(Routine routine) {
   if (destroyed() || !gameObject_->activeInHierarchy()) {
     Log::Warning("Routine not started: '" + name() + "' is inactive");
     return {};
@@ -38,7 +38,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
   return RoutineScheduler::Get().Start(std::move(routine), this);
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { RoutineScheduler::Get().Stop(handle); }
-void Component::StopAllCoroutines() { RoutineScheduler::Get().StopAll(this); }
+void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Get().Stop(handle); }
+void Component::StopAllRoutines() { RoutineScheduler::Get().StopAll(this); }
 
 }  // namespace engine

@@ -33,9 +33,9 @@ class Component : public Object {
 
   // Runs the routine's first step now; the routine stops when this component's object is
   // deactivated or destroyed, or when the handle is stopped.
-  RoutineHandle StartCoroutine(Routine routine);
-  void StopCoroutine(RoutineHandle handle);
-  void StopAllCoroutines();
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
 
   template <class T>
   T* GetComponent() const;

@@ -7,7 +7,7 @@ namespace engine {
 
 class Collider;
 class GameObject;
-class Rigidbody;
+class RigidBody;
 
 struct ContactPoint {
   Vec3 point{0.0f};
@@ -19,7 +19,7 @@ struct ContactPoint {
 struct Collision {
   Collider* collider = nullptr;
   GameObject* gameObject = nullptr;
-  Rigidbody* rigidbody = nullptr;
+  RigidBody* rigidbody = nullptr;
   std::vector<ContactPoint> contacts;
   Vec3 impulse{0.0f};
   Vec3 relativeVelocity{0.0f};

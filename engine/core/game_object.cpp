@@ -151,7 +151,7 @@ void GameObject::Destroy(Component* component) {
   component->gameObject_->scene_->deadComponents_++;
 }
 
-void GameObject::DontDestroyOnLoad(GameObject* object) {
+void GameObject::KeepAcrossScenes(GameObject* object) {
   if (!object || object->destroyed()) return;
   Transform& t = object->transform_;
   if (t.parent()) t.SetParent(nullptr, true);

@@ -107,7 +107,7 @@ class GameObject : public Object {
   static void Destroy(GameObject* object);
   static void Destroy(Component* component);
   // Moves a root object under the scene's persistent root so it survives scene changes.
-  static void DontDestroyOnLoad(GameObject* object);
+  static void KeepAcrossScenes(GameObject* object);
   bool persistent() const { return persistent_; }
 
  private:

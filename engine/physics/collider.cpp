@@ -53,8 +53,8 @@ Vec3 Collider::ClosestPoint(Vec3 position) const {
   return physics_detail::ClosestPoint(shape, position);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-  Rigidbody* rb = GetComponent<Rigidbody>();
+RigidBody* Collider::attachedRigidbody() const {
+  RigidBody* rb = GetComponent<RigidBody>();
   return rb && rb->enabled() ? rb : nullptr;
 }
 

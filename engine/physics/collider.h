@@ -7,7 +7,7 @@
 namespace engine {
 
 class PhysicsWorld;
-class Rigidbody;
+class RigidBody;
 namespace physics_detail {
 struct ColliderPose;
 struct WorldShape;
@@ -30,7 +30,7 @@ class Collider : public Component {
   // Nearest point of the collider to a world position (the position itself when inside).
   Vec3 ClosestPoint(Vec3 position) const;
   // The enabled rigid body on the same object, if any.
-  Rigidbody* attachedRigidbody() const;
+  RigidBody* attachedRigidbody() const;
 
   void OnEnable() override;
   void OnDisable() override;

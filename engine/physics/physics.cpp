@@ -31,7 +31,7 @@ SphereCastCommand Command(Vec3 origin, float radius, Vec3 direction, float dista
 
 }  // namespace
 
-Rigidbody* RaycastHit::rigidbody() const {
+RigidBody* RaycastHit::rigidbody() const {
   return collider ? collider->attachedRigidbody() : nullptr;
 }
 Transform* RaycastHit::transform() const {

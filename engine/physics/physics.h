@@ -10,7 +10,7 @@ namespace engine {
 
 class Collider;
 class GameObject;
-class Rigidbody;
+class RigidBody;
 class Transform;
 
 enum class QueryTriggers { Ignore, Collide };
@@ -22,7 +22,7 @@ struct RaycastHit {
   Collider* collider = nullptr;  // null: nothing was hit
   GameObject* gameObject = nullptr;
 
-  Rigidbody* rigidbody() const;
+  RigidBody* rigidbody() const;
   Transform* transform() const;
 };
 

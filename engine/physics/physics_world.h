@@ -16,7 +16,7 @@ class WorldState;
 // the next use hooks it again and restores the default settings.
 //
 // Contacts: a pair of colliders reports only while at least one side belongs to an object
-// with a Rigidbody (kinematic counts); two plain colliders never report against each other.
+// with a RigidBody (kinematic counts); two plain colliders never report against each other.
 // A pair with a trigger reports OnTriggerEnter / OnTriggerExit, any other pair
 // OnCollisionEnter / OnCollisionExit, to every component of both objects, once per change,
 // after the step. A pair whose collider is disabled or destroyed ends without an exit call.

@@ -70,11 +70,11 @@ FieldInfo ConstraintsField() {
   f.set = [](Component& c, const nlohmann::json& j, const FieldContext&, std::string& error) {
     int bits = 0;
     if (!json_values::Read(j, bits, error)) return false;
-    static_cast<Rigidbody&>(c).setConstraints(static_cast<RigidbodyConstraints>(bits & 126));
+    static_cast<RigidBody&>(c).setConstraints(static_cast<RigidbodyConstraints>(bits & 126));
     return true;
   };
   f.get = [](const Component& c) {
-    return nlohmann::json(static_cast<int>(static_cast<const Rigidbody&>(c).constraints()));
+    return nlohmann::json(static_cast<int>(static_cast<const RigidBody&>(c).constraints()));
   };
   return f;
 }
@@ -116,15 +116,15 @@ void RegisterPhysicsComponents() {
     ColliderFields(b);
   }
   {
-    auto b = registry.Register<Rigidbody>("Rigidbody");
-    b.Custom(Property<Rigidbody, float, void>("mass", &Rigidbody::mass, &Rigidbody::setMass));
-    b.Custom(Property<Rigidbody, float, void>("drag", &Rigidbody::drag, &Rigidbody::setDrag));
-    b.Custom(Property<Rigidbody, float, void>("angularDrag", &Rigidbody::angularDrag,
-                                              &Rigidbody::setAngularDrag));
-    b.Custom(Property<Rigidbody, bool, void>("useGravity", &Rigidbody::useGravity,
-                                             &Rigidbody::setUseGravity));
-    b.Custom(Property<Rigidbody, bool, void>("isKinematic", &Rigidbody::isKinematic,
-                                             &Rigidbody::setIsKinematic));
+    auto b = registry.Register<RigidBody>("RigidBody");
+    b.Custom(Property<RigidBody, float, void>("mass", &RigidBody::mass, &RigidBody::setMass));
+    b.Custom(Property<RigidBody, float, void>("drag", &RigidBody::drag, &RigidBody::setDrag));
+    b.Custom(Property<RigidBody, float, void>("angularDrag", &RigidBody::angularDrag,
+                                              &RigidBody::setAngularDrag));
+    b.Custom(Property<RigidBody, bool, void>("useGravity", &RigidBody::useGravity,
+                                             &RigidBody::setUseGravity));
+    b.Custom(Property<RigidBody, bool, void>("isKinematic", &RigidBody::isKinematic,
+                                             &RigidBody::setIsKinematic));
     b.Custom(ConstraintsField());
   }
 }

@@ -24,22 +24,22 @@ bool Finite(Vec3 v) {
 
 }  // namespace
 
-Rigidbody::Rigidbody() = default;
+RigidBody::RigidBody() = default;
 
-Rigidbody::~Rigidbody() {
+RigidBody::~RigidBody() {
   if (record_) State().RemoveBody(*this);
 }
 
-void Rigidbody::OnEnable() {
+void RigidBody::OnEnable() {
   PhysicsWorld::Get().state().AddBody(*this);
 }
-void Rigidbody::OnDisable() {
+void RigidBody::OnDisable() {
   State().RemoveBody(*this);
 }
 
-void Rigidbody::setMass(float mass) {
+void RigidBody::setMass(float mass) {
   if (!(mass > 0.0f) || !std::isfinite(mass)) {
-    Log::Error("Rigidbody on " + name() + ": mass must be a positive number; kept " +
+    Log::Error("RigidBody on " + name() + ": mass must be a positive number; kept " +
                std::to_string(mass_));
     return;
   }
@@ -47,35 +47,35 @@ void Rigidbody::setMass(float mass) {
   State().ApplyBodySettings(*this);
 }
 
-void Rigidbody::setDrag(float drag) {
+void RigidBody::setDrag(float drag) {
   drag_ = std::isfinite(drag) ? std::max(0.0f, drag) : drag_;
 }
-void Rigidbody::setAngularDrag(float drag) {
+void RigidBody::setAngularDrag(float drag) {
   angularDrag_ = std::isfinite(drag) ? std::max(0.0f, drag) : angularDrag_;
 }
 
-void Rigidbody::setUseGravity(bool use) {
+void RigidBody::setUseGravity(bool use) {
   useGravity_ = use;
   State().ApplyBodySettings(*this);
 }
 
-void Rigidbody::setIsKinematic(bool kinematic) {
+void RigidBody::setIsKinematic(bool kinematic) {
   if (kinematic == isKinematic_) return;
   isKinematic_ = kinematic;
   State().ApplyBodySettings(*this);
 }
 
-void Rigidbody::setConstraints(RigidbodyConstraints constraints) {
+void RigidBody::setConstraints(RigidbodyConstraints constraints) {
   constraints_ = constraints;
   State().ApplyBodySettings(*this);
 }
 
-Vec3 Rigidbody::velocity() const {
+Vec3 RigidBody::velocity() const {
   const btRigidBody* b = State().BulletBody(*this);
   return b ? physics_detail::FromBt(b->getLinearVelocity()) : velocity_;
 }
 
-void Rigidbody::setVelocity(Vec3 velocity) {
+void RigidBody::setVelocity(Vec3 velocity) {
   if (!Finite(velocity)) return;
   velocity_ = velocity;
   if (btRigidBody* b = State().BulletBody(*this)) {
@@ -84,12 +84,12 @@ void Rigidbody::setVelocity(Vec3 velocity) {
   }
 }
 
-Vec3 Rigidbody::angularVelocity() const {
+Vec3 RigidBody::angularVelocity() const {
   const btRigidBody* b = State().BulletBody(*this);
   return b ? physics_detail::FromBt(b->getAngularVelocity()) : angularVelocity_;
 }
 
-void Rigidbody::setAngularVelocity(Vec3 velocity) {
+void RigidBody::setAngularVelocity(Vec3 velocity) {
   if (!Finite(velocity)) return;
   angularVelocity_ = velocity;
   if (btRigidBody* b = State().BulletBody(*this)) {
@@ -98,17 +98,17 @@ void Rigidbody::setAngularVelocity(Vec3 velocity) {
   }
 }
 
-Vec3 Rigidbody::position() const {
+Vec3 RigidBody::position() const {
   const btRigidBody* b = State().BulletBody(*this);
   return b ? physics_detail::FromBt(b->getWorldTransform().getOrigin()) : transform().position();
 }
 
-Quat Rigidbody::rotation() const {
+Quat RigidBody::rotation() const {
   const btRigidBody* b = State().BulletBody(*this);
   return b ? physics_detail::FromBt(b->getWorldTransform().getRotation()) : transform().rotation();
 }
 
-void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+void RigidBody::AddForce(Vec3 force, ForceMode mode) {
   btRigidBody* b = State().BulletBody(*this);
   if (!b || isKinematic_ || !Finite(force)) return;
   const btVector3 f = physics_detail::ToBt(force);
@@ -130,7 +130,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   b->activate(true);
 }
 
-void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
   btRigidBody* b = State().BulletBody(*this);
   if (!b || isKinematic_ || !Finite(torque)) return;
   const btVector3 t = physics_detail::ToBt(torque);
@@ -153,7 +153,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   b->activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier,
+void RigidBody::AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier,
                                   ForceMode mode) {
   if (!record_ || isKinematic_ || !std::isfinite(force) || !Finite(position) ||
       !std::isfinite(radius) || !std::isfinite(upwardsModifier)) {
@@ -176,7 +176,7 @@ void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, floa
   AddForce(dir * (force * falloff), mode);
 }
 
-void Rigidbody::MovePosition(Vec3 position) {
+void RigidBody::MovePosition(Vec3 position) {
   if (!Finite(position)) return;
   if (!record_) {
     transform().setPosition(position);
@@ -186,7 +186,7 @@ void Rigidbody::MovePosition(Vec3 position) {
   record_->movePosition = position;
 }
 
-void Rigidbody::MoveRotation(Quat rotation) {
+void RigidBody::MoveRotation(Quat rotation) {
   if (!record_) {
     transform().setRotation(rotation);
     return;
@@ -195,7 +195,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
   record_->moveRotation = glm::normalize(rotation);
 }
 
-void Rigidbody::Sleep() {
+void RigidBody::Sleep() {
   btRigidBody* b = State().BulletBody(*this);
   if (!b || isKinematic_) return;
   b->setLinearVelocity(btVector3(0, 0, 0));
@@ -203,11 +203,11 @@ void Rigidbody::Sleep() {
   b->setActivationState(ISLAND_SLEEPING);
 }
 
-void Rigidbody::WakeUp() {
+void RigidBody::WakeUp() {
   if (btRigidBody* b = State().BulletBody(*this); b && !isKinematic_) b->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const {
+bool RigidBody::IsSleeping() const {
   const btRigidBody* b = State().BulletBody(*this);
   return b && !isKinematic_ && b->getActivationState() == ISLAND_SLEEPING;
 }

@@ -40,11 +40,11 @@ inline bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 // colliders stay separate but still count as attached to it). Dynamic bodies write their pose
 // back to the transform after every physics step; kinematic bodies follow the transform and
 // push dynamic ones. Moving the transform of a dynamic body teleports it.
-class Rigidbody : public Component {
+class RigidBody : public Component {
  public:
-  Rigidbody();
-  ~Rigidbody() override;
-  const char* typeName() const override { return "Rigidbody"; }
+  RigidBody();
+  ~RigidBody() override;
+  const char* typeName() const override { return "RigidBody"; }
 
   float mass() const { return mass_; }
   void setMass(float mass);

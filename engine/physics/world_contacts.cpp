@@ -82,7 +82,7 @@ std::uint32_t WorldState::SlotOf(const btCollisionObject* object, int childIndex
   return rec->members[static_cast<std::size_t>(childIndex)];
 }
 
-Rigidbody* WorldState::RigidbodyOf(const Slot& slot) const {
+RigidBody* WorldState::RigidbodyOf(const Slot& slot) const {
   if (slot.body) return slot.body->rb;
   if (slot.attached) return slot.attached->rb;
   return nullptr;

@@ -278,12 +278,12 @@ void WorldState::RefreshSlot(std::uint32_t index, int layer) {
 
 // ---- bodies ----
 
-void WorldState::AddBody(Rigidbody& rb) {
+void WorldState::AddBody(RigidBody& rb) {
   if (rb.record_) return;
   GameObject* object = &rb.gameObject();
   if (bodyByObject_.count(object)) {
     Log::Warning("Object " + object->name() +
-                 " already has a Rigidbody; the second one is not simulated");
+                 " already has a RigidBody; the second one is not simulated");
     return;
   }
   auto rec = std::make_unique<BodyRecord>();
@@ -310,7 +310,7 @@ void WorldState::AddBody(Rigidbody& rb) {
   AddBodyToWorld(*raw);
 }
 
-void WorldState::RemoveBody(Rigidbody& rb) {
+void WorldState::RemoveBody(RigidBody& rb) {
   BodyRecord* rec = rb.record_;
   if (!rec) return;
   rb.velocity_ = FromBt(rec->body->getLinearVelocity());
@@ -325,7 +325,7 @@ void WorldState::RemoveBody(Rigidbody& rb) {
   std::erase_if(bodies_, [rec](const std::unique_ptr<BodyRecord>& b) { return b.get() == rec; });
 }
 
-btRigidBody* WorldState::BulletBody(const Rigidbody& rb) const {
+btRigidBody* WorldState::BulletBody(const RigidBody& rb) const {
   return rb.record_ ? rb.record_->body.get() : nullptr;
 }
 
@@ -398,7 +398,7 @@ void WorldState::RebuildBodyShape(BodyRecord& rec, const std::vector<std::uint32
 void WorldState::UpdateMassProperties(BodyRecord& rec) {
   btRigidBody* b = rec.body.get();
   if (!rec.rb || !b->getCollisionShape()) return;
-  const Rigidbody& rb = *rec.rb;
+  const RigidBody& rb = *rec.rb;
   int flags = b->getCollisionFlags();
   if (rb.isKinematic_) {
     b->setMassProps(0.0f, btVector3(0, 0, 0));
@@ -418,7 +418,7 @@ void WorldState::UpdateMassProperties(BodyRecord& rec) {
   b->updateInertiaTensor();
 }
 
-void WorldState::ApplyBodySettings(Rigidbody& rb) {
+void WorldState::ApplyBodySettings(RigidBody& rb) {
   BodyRecord* rec = rb.record_;
   if (!rec) return;
   btRigidBody* b = rec->body.get();

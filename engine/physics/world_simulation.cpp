@@ -40,7 +40,7 @@ void WorldState::Step(float dt) {
 void WorldState::PrepareBodies(float dt) {
   for (auto& up : bodies_) {
     BodyRecord& rec = *up;
-    const Rigidbody& rb = *rec.rb;
+    const RigidBody& rb = *rec.rb;
     btRigidBody* b = rec.body.get();
     AddBodyToWorld(rec);
     const bool pending = rec.hasMovePosition || rec.hasMoveRotation;

@@ -28,7 +28,7 @@ namespace engine {
 class Collider;
 class Component;
 class GameObject;
-class Rigidbody;
+class RigidBody;
 class Transform;
 }  // namespace engine
 
@@ -76,7 +76,7 @@ struct Slot {
 };
 
 struct BodyRecord {
-  Rigidbody* rb = nullptr;
+  RigidBody* rb = nullptr;
   GameObject* object = nullptr;
   Transform* transform = nullptr;
   std::unique_ptr<btRigidBody> body;
@@ -105,11 +105,11 @@ class WorldState {
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   void ColliderChanged(Collider& collider);
-  void AddBody(Rigidbody& rb);
-  void RemoveBody(Rigidbody& rb);
+  void AddBody(RigidBody& rb);
+  void RemoveBody(RigidBody& rb);
   // Pushes mass, damping, gravity, constraints and the kinematic flag to Bullet now.
-  void ApplyBodySettings(Rigidbody& rb);
-  btRigidBody* BulletBody(const Rigidbody& rb) const;
+  void ApplyBodySettings(RigidBody& rb);
+  btRigidBody* BulletBody(const RigidBody& rb) const;
   WorldShape ShapeOf(const Collider& collider) const;
 
   // Query side.
@@ -176,7 +176,7 @@ class WorldState {
   void CollectContacts(std::map<PairKey, PairReport>& out) const;
   void DeliverContacts(std::map<PairKey, PairReport>& current);
   std::uint32_t SlotOf(const btCollisionObject* object, int childIndex) const;
-  Rigidbody* RigidbodyOf(const Slot& slot) const;
+  RigidBody* RigidbodyOf(const Slot& slot) const;
   Vec3 VelocityOf(const Slot& slot) const;
   void ForgetPairs(std::int64_t colliderId);
   void CreateBulletWorld();

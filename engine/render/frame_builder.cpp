@@ -12,7 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 
 namespace engine {
 namespace {
@@ -249,7 +249,7 @@ void FrameBuilder::CollectParticles(FrameData& frame) {
 }
 
 void FrameBuilder::CollectTexts(FrameData& frame) {
-  for (TextMesh* tm : TextMesh::live()) {
+  for (WorldText* tm : WorldText::live()) {
     const Font* font = tm->activeFont();
     if (!font) continue;
     const std::vector<TextVertex>& verts = tm->vertices();

@@ -122,7 +122,7 @@ bool Material::HasProperty(std::string_view property) const {
   return property == "_Color" || colors_.count(property) > 0 || floats_.count(property) > 0;
 }
 
-std::shared_ptr<Material> Material::Instantiate() const {
+std::shared_ptr<Material> Material::CloneTemplate() const {
   auto copy = std::make_shared<Material>(*this);
   copy->name = name + " (Instance)";
   return copy;

@@ -45,7 +45,7 @@ class Material {
   bool unlit() const { return shader == "Unlit"; }
 
   // A copy named "<name> (Instance)", for a renderer that changes its own material.
-  std::shared_ptr<Material> Instantiate() const;
+  std::shared_ptr<Material> CloneTemplate() const;
 
   // The material at a resource path such as "Materials/Inner/Red", read from
   // <content>/Resources/<path>.json on first use and cached. A missing or malformed file is

@@ -61,7 +61,7 @@ bool MeshRenderer::SetMaterial(std::string_view resourcePath) {
 
 Material& MeshRenderer::material() {
   if (!ownsMaterial_) {
-    material_ = material_->Instantiate();
+    material_ = material_->CloneTemplate();
     ownsMaterial_ = true;
   }
   return *material_;

@@ -10,7 +10,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "engine/render/virtual_camera.h"
 
 namespace engine {
@@ -245,18 +245,18 @@ void RegisterRenderComponents() {
           [](const ParticleSystem& p) { return p.material ? json(p.material->name) : json(); }))
       .Field("randomSeed", &ParticleSystem::randomSeed);
 
-  reg.Register<TextMesh>("TextMesh")
-      .Field("text", &TextMesh::text)
-      .Custom(ColorField(std::string("color"), &TextMesh::color))
-      .Field("characterSize", &TextMesh::characterSize)
-      .Custom(EnumField(std::string("anchor"), &TextMesh::anchor,
+  reg.Register<WorldText>("WorldText")
+      .Field("text", &WorldText::text)
+      .Custom(ColorField(std::string("color"), &WorldText::color))
+      .Field("characterSize", &WorldText::characterSize)
+      .Custom(EnumField(std::string("anchor"), &WorldText::anchor,
                         std::array<std::string_view, 9>{"UpperLeft", "UpperCenter", "UpperRight",
                                                         "MiddleLeft", "MiddleCenter", "MiddleRight",
                                                         "LowerLeft", "LowerCenter", "LowerRight"}))
-      .Custom(EnumField(std::string("alignment"), &TextMesh::alignment,
+      .Custom(EnumField(std::string("alignment"), &WorldText::alignment,
                         std::array<std::string_view, 3>{"Left", "Center", "Right"}))
-      .Field("lineSpacing", &TextMesh::lineSpacing)
-      .Field("faceCamera", &TextMesh::faceCamera);
+      .Field("lineSpacing", &WorldText::lineSpacing)
+      .Field("faceCamera", &WorldText::faceCamera);
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 namespace engine {
 
 // Registers MeshRenderer, Camera, CameraBrain, VirtualCamera, CameraImpulseSource,
-// LineRenderer, ParticleSystem and TextMesh with their editor-set fields. Safe to call twice.
+// LineRenderer, ParticleSystem and WorldText with their editor-set fields. Safe to call twice.
 void RegisterRenderComponents();
 
 }  // namespace engine

@@ -124,12 +124,12 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
   return tpl;
 }
 
-GameObject* Resources::Instantiate(std::string_view path, Transform* parent) {
+GameObject* Resources::CloneTemplate(std::string_view path, Transform* parent) {
   auto tpl = LoadTemplate(path);
   return tpl ? Make(*tpl, parent, true, "instantiate") : nullptr;
 }
 
-GameObject* Resources::Instantiate(const Template& tpl, Transform* parent) {
+GameObject* Resources::CloneTemplate(const Template& tpl, Transform* parent) {
   return Make(tpl, parent, true, "instantiate");
 }
 
@@ -137,7 +137,7 @@ GameObject* Resources::InstantiateInactive(const Template& tpl, Transform* paren
   return Make(tpl, parent, false, "instantiate");
 }
 
-GameObject* Resources::Instantiate(const GameObject& original, Transform* parent) {
+GameObject* Resources::CloneTemplate(const GameObject& original, Transform* parent) {
   if (original.destroyed()) {
     Log::Error("Resources: cannot copy \"" + original.name() + "\": it was destroyed");
     return nullptr;

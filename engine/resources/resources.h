@@ -57,9 +57,9 @@ class Resources {
   // of the active scene when null), with the template's local transform values. Every
   // object and component is made and every field set before the active flags are applied,
   // so Awake / OnEnable see the field values and run once, in hierarchy order.
-  static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
-  static GameObject* Instantiate(const Template& tpl, Transform* parent = nullptr);
-  // As Instantiate, but the copy's root stays inactive (its children get their flags), so a
+  static GameObject* CloneTemplate(std::string_view path, Transform* parent = nullptr);
+  static GameObject* CloneTemplate(const Template& tpl, Transform* parent = nullptr);
+  // As CloneTemplate, but the copy's root stays inactive (its children get their flags), so a
   // caller such as a pool can place it before its first Awake.
   static GameObject* InstantiateInactive(const Template& tpl, Transform* parent = nullptr);
 
@@ -69,7 +69,7 @@ class Resources {
   // objects; references outside it keep their targets. Without a parent the copy is a root
   // object at the original's world position and rotation; with one it keeps the original's
   // local values.
-  static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  static GameObject* CloneTemplate(const GameObject& original, Transform* parent = nullptr);
 
   // The text of "<path>.txt" or "<path>.json" (tried in that order); nullopt, with one
   // logged error, when there is none.

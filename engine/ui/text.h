@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/callback.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "engine/ui/color.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_layout.h"

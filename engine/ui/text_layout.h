@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "engine/ui/color.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"

@@ -5,8 +5,8 @@
 
 void AutoReturnViewController::Show() {
   ViewController::Show();
-  StopCoroutine(pending_);
-  pending_ = StartCoroutine(ReturnAfterLifeTime());
+  StopRoutine(pending_);
+  pending_ = StartRoutine(ReturnAfterLifeTime());
 }
 
 engine::Routine AutoReturnViewController::ReturnAfterLifeTime() {

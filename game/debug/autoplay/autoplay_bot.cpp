@@ -91,7 +91,7 @@ struct AutoplayBot::Context {
 
 AutoplayBot* AutoplayBot::Launch() {
   engine::GameObject* object = engine::Scene::Active().CreateObject("AutoplayBot");
-  engine::GameObject::DontDestroyOnLoad(object);
+  engine::GameObject::KeepAcrossScenes(object);
   return object->AddComponent<AutoplayBot>();
 }
 

@@ -8,7 +8,7 @@
 
 MenuManager* LoadGameMenus(engine::Transform* parent) {
   RegisterMenuComponents();
-  engine::GameObject* canvas = engine::Resources::Instantiate(kMenuCanvasPath, parent);
+  engine::GameObject* canvas = engine::Resources::CloneTemplate(kMenuCanvasPath, parent);
   if (!canvas) return nullptr;
   auto* manager = canvas->GetComponent<MenuManager>();
   if (!manager) {

@@ -14,7 +14,7 @@ engine::GameObject* ListController::GetElement() {
       Dbg::LogError(this, "no row template on \"" + gameObject().name() + "\"");
       return nullptr;
     }
-    row = engine::Resources::Instantiate(*rowTemplate, &transform());
+    row = engine::Resources::CloneTemplate(*rowTemplate, &transform());
     if (!row) return nullptr;
     row->transform().SetParent(&transform(), false);
     row->transform().setLocalScale(engine::Vec3(1.0f));

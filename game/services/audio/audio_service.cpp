@@ -14,7 +14,7 @@ void AudioService::OnInit() {
   isMusicMuted = persistence.Get(PERSISTENCY__MUSIC_MUTED, false);
   isEffectsMuted = persistence.Get(PERSISTENCY__EFFECTS_MUTED, false);
   engine::GameObject* player = engine::Scene::Active().CreateObject("Audio Player");
-  engine::GameObject::DontDestroyOnLoad(player);
+  engine::GameObject::KeepAcrossScenes(player);
   audioPlayerGO_ = player;
   musicAudioSource_ = player->AddComponent<engine::AudioSource>();
   effectAudioSources_.clear();

@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/game_object.h"
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 #include "game/services/core/dbg.h"
 
 std::array<engine::Ref<engine::AudioSource>, SoundManagerScript::kEffectCount>
@@ -70,7 +70,7 @@ void SoundManagerScript::OnDestroy() {
 }
 
 void SoundManagerScript::Start() {
-  engine::GameObject::DontDestroyOnLoad(&gameObject());
+  engine::GameObject::KeepAcrossScenes(&gameObject());
   const auto sfxGroups = mixer().FindMatchingGroups("SFX");
   if (sfxGroups.empty())
     Dbg::LogError(this, "The mixer has no group \"SFX\"; effects go to Master");
@@ -89,8 +89,8 @@ void SoundManagerScript::Start() {
 // Each switch comes back as the toggles left it: 1 on (0 dB), 0 off (-80 dB). A first start
 // has no value yet; it is on, and the value is written so the settings buttons show the same.
 void SoundManagerScript::ApplyStoredLevel(const char* parameter, const char* key, float& level) {
-  if (!engine::PlayerPrefs::HasKey(key)) engine::PlayerPrefs::SetInt(key, 1);
-  level = engine::PlayerPrefs::GetInt(key, 1) != 0 ? 1.f : 0.f;
+  if (!engine::DeviceStore::HasKey(key)) engine::DeviceStore::SetInt(key, 1);
+  level = engine::DeviceStore::GetInt(key, 1) != 0 ? 1.f : 0.f;
   mixer().SetFloat(parameter, level > 0.f ? 0.f : engine::Mixer::kMinDecibels);
 }
 
@@ -164,9 +164,9 @@ void SoundManagerScript::Toggle(const char* parameter, const char* key) {
   }
   if (level == engine::Mixer::kMinDecibels) {
     mixer().SetFloat(parameter, 0.f);
-    engine::PlayerPrefs::SetInt(key, 1);
+    engine::DeviceStore::SetInt(key, 1);
   } else {
     mixer().SetFloat(parameter, engine::Mixer::kMinDecibels);
-    engine::PlayerPrefs::SetInt(key, 0);
+    engine::DeviceStore::SetInt(key, 0);
   }
 }

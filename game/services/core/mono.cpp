@@ -12,7 +12,7 @@ void Mono::OnInit() {
   Dbg::Log(this, "Initialization of Mono Service", LogColor::WHITE);
   engine::GameObject* host = engine::Scene::Active().CreateObject("MonoService");
   monoService_ = host->AddComponent<MonoService>();
-  engine::GameObject::DontDestroyOnLoad(host);
+  engine::GameObject::KeepAcrossScenes(host);
 }
 
 MonoService& Mono::Host() const {

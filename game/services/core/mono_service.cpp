@@ -47,10 +47,10 @@ void MonoService::RemoveUpdateListener(const engine::Action& updateAction) {
 }
 
 engine::RoutineHandle MonoService::AttachRoutine(engine::Routine enumerator) {
-  return StartCoroutine(std::move(enumerator));
+  return StartRoutine(std::move(enumerator));
 }
 void MonoService::KillRoutine(engine::RoutineHandle handle) {
-  StopCoroutine(handle);
+  StopRoutine(handle);
 }
 
 engine::Routine MonoService::DelayedCall(float val, engine::Action action) {

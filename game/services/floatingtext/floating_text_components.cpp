@@ -1,5 +1,5 @@
 #include "engine/core/component_registry.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
 #include "game/services/floatingtext/floating_text_script.h"

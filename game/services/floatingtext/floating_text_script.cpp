@@ -1,13 +1,13 @@
 #include "game/services/floatingtext/floating_text_script.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "engine/tween/easing.h"
 #include "engine/tween/tween.h"
 
 void FloatingTextScript::Awake() {
-  if (!text) text = gameObject().GetComponent<engine::TextMesh>();
-  if (!text) text = gameObject().AddComponent<engine::TextMesh>();
+  if (!text) text = gameObject().GetComponent<engine::WorldText>();
+  if (!text) text = gameObject().AddComponent<engine::WorldText>();
 }
 
 void FloatingTextScript::OnEnable() {
@@ -24,7 +24,7 @@ void FloatingTextScript::ShowFloatingText(const std::string& textValue, engine::
   transform().setLocalScale(engine::Vec3(0.0f));
   text->color = color;
 
-  engine::Ref<engine::TextMesh> label(text);
+  engine::Ref<engine::WorldText> label(text);
   auto getColor = [label] { return label ? label->color : engine::Vec4(0.0f); };
   auto setColor = [label](engine::Vec4 c) {
     if (label) label->color = c;

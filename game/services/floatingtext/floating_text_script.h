@@ -5,7 +5,7 @@
 #include "engine/math/math.h"
 
 namespace engine {
-class TextMesh;
+class WorldText;
 }
 
 // A world-space label that pops up, grows past its size and settles, rises and fades each
@@ -15,7 +15,7 @@ class FloatingTextScript : public engine::Component {
  public:
   static constexpr const char* kSequenceId = "floatEnc";
 
-  engine::TextMesh* text = nullptr;  // editor-set; the TextMesh on this object when unset
+  engine::WorldText* text = nullptr;  // editor-set; the WorldText on this object when unset
   engine::Vec3 defaultPos{0.0f};
   engine::Vec3 defaultScale{1.0f};
   float floatHeight = 2.0f;

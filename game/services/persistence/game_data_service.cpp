@@ -1,6 +1,6 @@
 #include "game/services/persistence/game_data_service.h"
 
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 #include "game/services/core/dbg.h"
 #include "game/services/core/log_color.h"
 #include "game/services/persistence/player_data_record.h"
@@ -12,12 +12,12 @@ void GameDataService::OnInit() {
 
 std::string GameDataService::KeepCorruptText(const std::string& text) {
   std::string key = CORRUPT_SAVE_GAME_KEY;
-  for (int n = 1; engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetString(key) != text;
+  for (int n = 1; engine::DeviceStore::HasKey(key) && engine::DeviceStore::GetString(key) != text;
        ++n) {
     key = std::string(CORRUPT_SAVE_GAME_KEY) + std::to_string(n);
   }
-  engine::PlayerPrefs::SetString(key, text);
-  engine::PlayerPrefs::Save();
+  engine::DeviceStore::SetString(key, text);
+  engine::DeviceStore::Save();
   return key;
 }
 
@@ -25,8 +25,8 @@ std::unique_ptr<GameData> GameDataService::LoadGame() {
   auto data = std::make_unique<GameData>();
   data->setConfigData(std::make_unique<ConfigData>());
 
-  if (engine::PlayerPrefs::HasKey(SAVE_GAME_KEY)) {
-    const std::string text = engine::PlayerPrefs::GetString(SAVE_GAME_KEY);
+  if (engine::DeviceStore::HasKey(SAVE_GAME_KEY)) {
+    const std::string text = engine::DeviceStore::GetString(SAVE_GAME_KEY);
     Dbg::Log(this, "Loaded player => " + text, LogColor::DEEP_PINK);
     auto player = std::make_unique<PlayerData>();
     const RecordReadResult read = RecordJson::FromJson(text, *player);
@@ -59,7 +59,7 @@ void GameDataService::SaveGame(const GameData& data) {
   }
   const std::string text = RecordJson::ToJson(*data.playerData());
   Dbg::Log(this, "Saved player => " + text, LogColor::DEEP_PINK);
-  engine::PlayerPrefs::SetString(SAVE_GAME_KEY, text);
+  engine::DeviceStore::SetString(SAVE_GAME_KEY, text);
 }
 
 std::optional<std::string> GameDataService::GetSaveCreateDate() const {

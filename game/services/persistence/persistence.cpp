@@ -1,6 +1,6 @@
 #include "game/services/persistence/persistence.h"
 
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 #include "game/services/core/log_color.h"
 
 void Persistence::OnInit() {
@@ -8,23 +8,23 @@ void Persistence::OnInit() {
 }
 
 bool Persistence::Has(std::string_view key) const {
-  return engine::PlayerPrefs::HasKey(key);
+  return engine::DeviceStore::HasKey(key);
 }
 
 std::optional<std::string> Persistence::GetText(std::string_view key) const {
-  if (!engine::PlayerPrefs::HasKey(key)) return std::nullopt;
-  return engine::PlayerPrefs::GetString(key);
+  if (!engine::DeviceStore::HasKey(key)) return std::nullopt;
+  return engine::DeviceStore::GetString(key);
 }
 
 void Persistence::SetText(std::string_view key, std::string_view json, bool flush) {
-  engine::PlayerPrefs::SetString(key, json);
-  if (flush) engine::PlayerPrefs::Save();
+  engine::DeviceStore::SetString(key, json);
+  if (flush) engine::DeviceStore::Save();
 }
 
 void Persistence::Remove(std::string_view key) {
-  engine::PlayerPrefs::DeleteKey(key);
+  engine::DeviceStore::DeleteKey(key);
 }
 
 void Persistence::RemoveAll() {
-  engine::PlayerPrefs::DeleteAll();
+  engine::DeviceStore::DeleteAll();
 }

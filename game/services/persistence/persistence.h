@@ -1,7 +1,7 @@
 #pragma once
 #include "game/services/persistence/i_persistence.h"
 
-// IPersistence over the device's key-value store (engine::PlayerPrefs).
+// IPersistence over the device's key-value store (engine::DeviceStore).
 //   auto& p = ServiceLocator::GetService<Persistence>();
 //   p.Set("levelAttempts1", p.Get("levelAttempts1", 0) + 1, true);
 class Persistence : public IPersistence {

@@ -11,7 +11,7 @@ ObjectPool& ObjectPool::GetInstance() {
 
 void ObjectPool::Init() {
   engine::GameObject* root = engine::Scene::Active().CreateObject("ObjectPool");
-  engine::GameObject::DontDestroyOnLoad(root);
+  engine::GameObject::KeepAcrossScenes(root);
   objectMap.clear();
   root_ = root;
 }

@@ -4,13 +4,13 @@
 #include "game/services/core/dbg.h"
 
 void CameraShakeSourceService::OnInit() {
-  engine::GameObject* source = engine::Resources::Instantiate("CameraShakeSource");
+  engine::GameObject* source = engine::Resources::CloneTemplate("CameraShakeSource");
   if (!source) return;  // Resources has logged why
   impulseSource_ = source->GetComponent<engine::CameraImpulseSource>();
   if (!impulseSource_) {
     Dbg::LogError(this, "the template \"CameraShakeSource\" has no CameraImpulseSource");
   }
-  engine::GameObject::DontDestroyOnLoad(source);
+  engine::GameObject::KeepAcrossScenes(source);
 }
 
 void CameraShakeSourceService::GenerateCameraShakeImpulse() {

@@ -41,7 +41,7 @@ void GameBoot::RegisterAllComponents() {
 
 bool GameBoot::Start(int level) {
   RegisterAllComponents();
-  engine::GameObject* root = engine::Resources::Instantiate(kScenePath);
+  engine::GameObject* root = engine::Resources::CloneTemplate(kScenePath);
   if (!root || !Main::Instance()) {
     engine::Log::Error(std::string("GameBoot: the game scene \"") + kScenePath + "\" could not be built");
     return false;

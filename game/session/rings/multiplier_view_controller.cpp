@@ -4,7 +4,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/physics/collider.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "game/views/characters/player_view_controller.h"
 
 void MultiplierViewController::Show() {

@@ -5,7 +5,7 @@
 #include "game/views/game_element_view_controller.h"
 
 namespace engine {
-class TextMesh;
+class WorldText;
 }
 class PlayerViewController;
 
@@ -14,7 +14,7 @@ class PlayerViewController;
 class MultiplierViewController : public GameElementViewController {
  public:
   std::int32_t multiplierValue = 0;
-  engine::TextMesh* text = nullptr;
+  engine::WorldText* text = nullptr;
   std::vector<PlayerViewController*> entrees;
   bool hasMultiplied = false;
 

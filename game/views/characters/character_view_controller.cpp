@@ -5,7 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/transform.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "game/services/core/service_locator.h"
 #include "game/services/util/haptic_service.h"
 #include "game/session/data/config_data.h"

@@ -11,7 +11,7 @@
 namespace engine {
 class Animator;
 class GameObject;
-class TextMesh;
+class WorldText;
 }  // namespace engine
 
 class CloneViewController;
@@ -25,7 +25,7 @@ class CharacterViewController : public GameElementViewController {
  public:
   CharacterState characterState = CharacterState::Idle;
   engine::Animator* animator = nullptr;       // editor-set; the leader's own body
-  engine::TextMesh* cloneCountText = nullptr;  // editor-set
+  engine::WorldText* cloneCountText = nullptr;  // editor-set
   engine::GameObject* canvas = nullptr;        // editor-set holder of the label
   std::vector<CloneViewController*> clones;    // living clones, in the order they joined
   std::vector<CloneViewController*> deadClones;

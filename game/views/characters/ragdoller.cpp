@@ -8,11 +8,11 @@
 void Ragdoller::Initialize() {
   if (animator) animator->setEnabled(true);
   rigidbodies.clear();
-  if (root) rigidbodies = root->gameObject().GetComponentsInChildren<engine::Rigidbody>(false);
+  if (root) rigidbodies = root->gameObject().GetComponentsInChildren<engine::RigidBody>(false);
   rigidPositions.assign(rigidbodies.size(), engine::Vec3(0.0f));
   rigidAngles.assign(rigidbodies.size(), engine::Vec3(0.0f));
   for (std::size_t i = 0; i < rigidbodies.size(); ++i) {
-    engine::Rigidbody* body = rigidbodies[i];
+    engine::RigidBody* body = rigidbodies[i];
     const engine::Transform& t = body->transform();
     rigidPositions[i] = t.localPosition();
     rigidAngles[i] = t.localEulerAngles();
@@ -24,12 +24,12 @@ void Ragdoller::Initialize() {
 void Ragdoller::SetRagdoll(bool isRagdoll) {
   isRagdolled = isRagdoll;
   if (isRagdoll) {
-    for (engine::Rigidbody* body : rigidbodies) body->setIsKinematic(false);
+    for (engine::RigidBody* body : rigidbodies) body->setIsKinematic(false);
     if (animator) animator->setEnabled(false);
     return;
   }
   for (std::size_t i = 0; i < rigidbodies.size(); ++i) {
-    engine::Rigidbody* body = rigidbodies[i];
+    engine::RigidBody* body = rigidbodies[i];
     body->setIsKinematic(true);
     engine::Transform& t = body->transform();
     t.setLocalPosition(rigidPositions[i]);

@@ -6,7 +6,7 @@
 
 namespace engine {
 class Animator;
-class Rigidbody;
+class RigidBody;
 class Transform;
 }  // namespace engine
 
@@ -16,7 +16,7 @@ class Ragdoller : public engine::Component {
  public:
   engine::Animator* animator = nullptr;  // editor-set
   engine::Transform* root = nullptr;     // editor-set
-  std::vector<engine::Rigidbody*> rigidbodies;
+  std::vector<engine::RigidBody*> rigidbodies;
   std::vector<engine::Vec3> rigidPositions;  // local, one per body
   std::vector<engine::Vec3> rigidAngles;     // local Euler degrees, one per body
   bool isRagdolled = false;

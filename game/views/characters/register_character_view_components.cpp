@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "game/views/characters/clone_view_controller.h"
 #include "game/views/characters/enemy_view_controller.h"
 #include "game/views/characters/player_view_controller.h"
@@ -26,7 +26,7 @@ template <class T>
 void AddCharacterFields(engine::ComponentRegistry::Builder<T>& b) {
   AddElementFields(b);
   b.Ref("animator", static_cast<engine::Animator* T::*>(&T::animator))
-      .Ref("cloneCountText", static_cast<engine::TextMesh* T::*>(&T::cloneCountText))
+      .Ref("cloneCountText", static_cast<engine::WorldText* T::*>(&T::cloneCountText))
       .Ref("canvas", static_cast<engine::GameObject* T::*>(&T::canvas))
       .Field("speed", static_cast<float T::*>(&T::speed));
 }

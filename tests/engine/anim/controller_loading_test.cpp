@@ -235,7 +235,7 @@ TEST_F(ControllerLoadingTest, TemplateCloneAnimatesAndStartsOverWhenReused) {
     {"type": "CharacterRig"},
     {"type": "MeshRenderer", "fields": {"mesh": "Character"}}]})");
   engine::Resources::ClearCache();
-  engine::GameObject* clone = engine::Resources::Instantiate("Prefabs/Clone");
+  engine::GameObject* clone = engine::Resources::CloneTemplate("Prefabs/Clone");
   ASSERT_NE(clone, nullptr);
   auto* a = clone->GetComponent<Animator>();
   auto* rig = clone->GetComponent<engine::CharacterRig>();

@@ -66,7 +66,7 @@ class ContentAt {
   std::string saved_;
 };
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path() / "data";
+const fs::path kFixtures = fs::path(RS_SOURCE_DIR) / "tests/engine/audio/data";
 }  // namespace
 
 TEST(ClipLoad, WavSampleFormatsAreConvertedToFloat) {

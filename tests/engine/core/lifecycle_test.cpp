@@ -111,7 +111,7 @@ TEST_F(CoreTest, ApplicationPauseReachesLiveComponentsOncePerChange) {
 
 TEST_F(CoreTest, PersistentObjectsSurviveUnload) {
   GameObject* keep = scene().CreateObject("keep");
-  GameObject::DontDestroyOnLoad(keep);
+  GameObject::KeepAcrossScenes(keep);
   scene().CreateObject("drop");
   scene().Unload();
   Step();

@@ -52,7 +52,7 @@ class RoutineTest : public CoreTest {
 TEST_F(RoutineTest, FirstStepRunsInsideStartThenFramePhases) {
   Journal& j = journal;
   Step();  // frame 1
-  host()->StartCoroutine(Frames(j));
+  host()->StartRoutine(Frames(j));
   EXPECT_EQ(j, (Journal{"first@1"}));
   engine::Runtime::Get().AddHook(engine::Phase::Render, [&] { j.push_back(Stamp("render")); });
   Step(3);
@@ -62,13 +62,13 @@ TEST_F(RoutineTest, FirstStepRunsInsideStartThenFramePhases) {
 TEST_F(RoutineTest, SecondsFollowGameTimeAndAlwaysWaitAFrame) {
   Journal& j = journal;
   Step();
-  host()->StartCoroutine(Seconds(j, 0.0f));
+  host()->StartRoutine(Seconds(j, 0.0f));
   EXPECT_TRUE(j.empty());
   Step();
   EXPECT_EQ(j, (Journal{"waited@2"}));
 
   j.clear();
-  host()->StartCoroutine(Seconds(j, 0.1f));  // six frames of 1/60
+  host()->StartRoutine(Seconds(j, 0.1f));  // six frames of 1/60
   Step(5);
   EXPECT_TRUE(j.empty());
   Step();
@@ -76,7 +76,7 @@ TEST_F(RoutineTest, SecondsFollowGameTimeAndAlwaysWaitAFrame) {
 
   j.clear();
   engine::Time::setTimeScale(0.0f);
-  host()->StartCoroutine(Seconds(j, 0.01f));
+  host()->StartRoutine(Seconds(j, 0.01f));
   Step(30);
   EXPECT_TRUE(j.empty());
   engine::Time::setTimeScale(1.0f);
@@ -86,7 +86,7 @@ TEST_F(RoutineTest, SecondsFollowGameTimeAndAlwaysWaitAFrame) {
 
 TEST_F(RoutineTest, StopsWithDeactivationDestructionOrHandle) {
   Journal& j = journal;
-  auto h = host()->StartCoroutine(Seconds(j, 0.0f));
+  auto h = host()->StartRoutine(Seconds(j, 0.0f));
   EXPECT_TRUE(engine::RoutineScheduler::Get().IsRunning(h));
   host()->gameObject().SetActive(false);
   EXPECT_FALSE(engine::RoutineScheduler::Get().IsRunning(h));
@@ -94,12 +94,12 @@ TEST_F(RoutineTest, StopsWithDeactivationDestructionOrHandle) {
   Step(2);
   EXPECT_TRUE(j.empty());
 
-  h = host()->StartCoroutine(Seconds(j, 0.0f));
-  host()->StopCoroutine(h);
+  h = host()->StartRoutine(Seconds(j, 0.0f));
+  host()->StopRoutine(h);
   Step(2);
   EXPECT_TRUE(j.empty());
 
-  host()->StartCoroutine(Seconds(j, 0.0f));
+  host()->StartRoutine(Seconds(j, 0.0f));
   engine::GameObject::Destroy(&host()->gameObject());
   Step(2);
   EXPECT_TRUE(j.empty());
@@ -109,7 +109,7 @@ TEST_F(RoutineTest, StopsWithDeactivationDestructionOrHandle) {
 TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheCaller) {
   Journal& j = journal;
   Step();
-  host()->StartCoroutine(Outer(j));
+  host()->StartRoutine(Outer(j));
   EXPECT_EQ(j, (Journal{"inner@1"}));
   Step();
   EXPECT_EQ(j, (Journal{"inner@1", "inner-done@2", "outer@2"}));
@@ -120,12 +120,12 @@ TEST_F(RoutineTest, RoutineMayStopItselfAndStartOthers) {
   engine::RoutineHandle self;
   auto selfStopping = [&]() -> Routine {
     co_await engine::NextFrame{};
-    host()->StartCoroutine(Seconds(j, 0.0f));
-    host()->StopCoroutine(self);
+    host()->StartRoutine(Seconds(j, 0.0f));
+    host()->StopRoutine(self);
     co_await engine::NextFrame{};
     j.push_back("not reached");
   };
-  self = host()->StartCoroutine(selfStopping());
+  self = host()->StartRoutine(selfStopping());
   Step(4);
   EXPECT_EQ(j.size(), 1u);
   EXPECT_EQ(j[0].rfind("waited", 0), 0u);

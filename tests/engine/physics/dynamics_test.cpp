@@ -9,7 +9,7 @@ using engine::ForceMode;
 using engine::GameObject;
 using engine::Physics;
 using engine::RaycastHit;
-using engine::Rigidbody;
+using engine::RigidBody;
 using engine::RigidbodyConstraints;
 using engine::SphereCollider;
 using engine::Vec3;
@@ -44,7 +44,7 @@ class DynamicsTest : public PhysicsTest {
  protected:
   GameObject* Ball(Vec3 at, float mass = 1.0f) {
     auto* g = Sphere("ball", at, 0.5f);
-    auto* rb = g->AddComponent<Rigidbody>();
+    auto* rb = g->AddComponent<RigidBody>();
     rb->setMass(mass);
     return g;
   }
@@ -54,7 +54,7 @@ class DynamicsTest : public PhysicsTest {
 TEST_F(DynamicsTest, BodyFallsUnderGravityAndRestsOnABox) {
   Ground();
   auto* ball = Ball({0, 5, 0});
-  auto* rb = ball->GetComponent<Rigidbody>();
+  auto* rb = ball->GetComponent<RigidBody>();
   Step(30);
   EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f, 0.1f);
   EXPECT_NEAR(ball->transform().position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f)
@@ -71,8 +71,8 @@ TEST_F(DynamicsTest, BodyFallsUnderGravityAndRestsOnABox) {
 TEST_F(DynamicsTest, GravityIsSettingAndOptional) {
   EXPECT_EQ(Physics::gravity(), Vec3(0, -9.81f, 0));
   Physics::setGravity({0, -20, 0});
-  auto* a = Ball({0, 50, 0})->GetComponent<Rigidbody>();
-  auto* b = Ball({5, 50, 0})->GetComponent<Rigidbody>();
+  auto* a = Ball({0, 50, 0})->GetComponent<RigidBody>();
+  auto* b = Ball({5, 50, 0})->GetComponent<RigidBody>();
   b->setUseGravity(false);
   Step(60);
   EXPECT_NEAR(a->velocity().y, -20.0f, 0.2f);
@@ -95,7 +95,7 @@ TEST_F(DynamicsTest, ForcesChangeVelocityByMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     engine::Runtime::Get().Reset();
-    auto* rb = Ball({0, 0, 0}, 2.0f)->GetComponent<Rigidbody>();
+    auto* rb = Ball({0, 0, 0}, 2.0f)->GetComponent<RigidBody>();
     rb->setUseGravity(false);
     rb->AddForce({4, 0, 0}, c.mode);
     Step();
@@ -106,10 +106,10 @@ TEST_F(DynamicsTest, ForcesChangeVelocityByMode) {
 }
 
 TEST_F(DynamicsTest, ExplosionsPushAwayWithDistanceFalloff) {
-  auto* near = Ball({0, 0, 0}, 2.0f)->GetComponent<Rigidbody>();
-  auto* far = Ball({0, 0, 10}, 2.0f)->GetComponent<Rigidbody>();
-  auto* fixed = Ball({0, 0, -10}, 2.0f)->GetComponent<Rigidbody>();
-  for (Rigidbody* rb : {near, far, fixed}) rb->setUseGravity(false);
+  auto* near = Ball({0, 0, 0}, 2.0f)->GetComponent<RigidBody>();
+  auto* far = Ball({0, 0, 10}, 2.0f)->GetComponent<RigidBody>();
+  auto* fixed = Ball({0, 0, -10}, 2.0f)->GetComponent<RigidBody>();
+  for (RigidBody* rb : {near, far, fixed}) rb->setUseGravity(false);
   fixed->setIsKinematic(true);
   // 1 unit from the ball's surface within a radius of 2: half strength.
   near->AddExplosionForce(10.0f, {-1.5f, 0, 0}, 2.0f, 0.0f, ForceMode::Impulse);
@@ -119,7 +119,7 @@ TEST_F(DynamicsTest, ExplosionsPushAwayWithDistanceFalloff) {
   EXPECT_EQ(far->velocity(), Vec3(0.0f)) << "beyond the radius";
   EXPECT_EQ(fixed->velocity(), Vec3(0.0f)) << "kinematic bodies ignore forces";
   // The upwards modifier lowers the apparent centre, so the push gains a lift.
-  auto* lifted = Ball({0, 0, 20}, 1.0f)->GetComponent<Rigidbody>();
+  auto* lifted = Ball({0, 0, 20}, 1.0f)->GetComponent<RigidBody>();
   lifted->setUseGravity(false);
   lifted->AddExplosionForce(1.0f, {-1, 0, 20}, 0.0f, 1.0f, ForceMode::VelocityChange);
   ExpectVec(lifted->velocity(), glm::normalize(Vec3(1, 1, 0)));
@@ -128,7 +128,7 @@ TEST_F(DynamicsTest, ExplosionsPushAwayWithDistanceFalloff) {
 TEST_F(DynamicsTest, KinematicBodiesFollowTheTransformUntilReleased) {
   Ground();
   auto* block = Box("block", {0, 3, 0});
-  auto* rb = block->AddComponent<Rigidbody>();
+  auto* rb = block->AddComponent<RigidBody>();
   rb->setIsKinematic(true);
   Step(20);
   ExpectVec(block->transform().position(), {0, 3, 0});
@@ -146,7 +146,7 @@ TEST_F(DynamicsTest, KinematicBodiesFollowTheTransformUntilReleased) {
 TEST_F(DynamicsTest, FrozenRotationAndSleepHoldTheBody) {
   Ground();
   auto* ball = Ball({0, 1, 0});
-  auto* rb = ball->GetComponent<Rigidbody>();
+  auto* rb = ball->GetComponent<RigidBody>();
   rb->setConstraints(RigidbodyConstraints::FreezeRotation);
   rb->setAngularVelocity({0, 0, 5});
   rb->AddForce({0, 0, 3}, ForceMode::VelocityChange);
@@ -154,7 +154,7 @@ TEST_F(DynamicsTest, FrozenRotationAndSleepHoldTheBody) {
   EXPECT_NEAR(glm::length(rb->angularVelocity()), 0.0f, 1e-5f);
   EXPECT_NEAR(engine::Angle(ball->transform().rotation(), engine::Identity()), 0.0f, 1e-3f);
 
-  auto* sleeper = Ball({5, 5, 0})->GetComponent<Rigidbody>();
+  auto* sleeper = Ball({5, 5, 0})->GetComponent<RigidBody>();
   sleeper->Sleep();
   Step(30);
   EXPECT_TRUE(sleeper->IsSleeping());
@@ -189,7 +189,7 @@ TEST_F(DynamicsTest, CollisionEnterReachesBothObjectsOnce) {
 
   const Collision& seenByGround = groundLog->lastEnter;
   EXPECT_EQ(seenByGround.gameObject, ball);
-  EXPECT_EQ(seenByGround.rigidbody, ball->GetComponent<Rigidbody>());
+  EXPECT_EQ(seenByGround.rigidbody, ball->GetComponent<RigidBody>());
   ASSERT_FALSE(seenByGround.contacts.empty());
   ExpectVec(seenByGround.contacts[0].normal, {0, -1, 0}, 1e-3f);
   EXPECT_LT(seenByGround.impulse.y, 0.0f);
@@ -207,7 +207,7 @@ TEST_F(DynamicsTest, TriggersReportEnterAndExitAndNeedABody) {
   auto* plain = Sphere("plain", {0, 0, 0}, 0.5f);
   auto* plainLog = plain->AddComponent<ContactLog>();
   auto* runner = Sphere("runner", {3, 0, 0}, 0.5f);
-  runner->AddComponent<Rigidbody>()->setIsKinematic(true);
+  runner->AddComponent<RigidBody>()->setIsKinematic(true);
   auto* runnerLog = runner->AddComponent<ContactLog>();
   for (int i = 0; i <= 100; ++i) {
     plain->transform().setPosition({0, 0, 0.1f * static_cast<float>(i)});
@@ -229,7 +229,7 @@ TEST_F(DynamicsTest, KinematicHitReleasesAnObstacleBlock) {
   // A character moved by its transform runs into a sleeping kinematic block; the block's
   // collision handler turns it dynamic and blasts it, as the course obstacles do.
   auto* block = Box("block", {0, 0.5f, 5});
-  auto* blockBody = block->AddComponent<Rigidbody>();
+  auto* blockBody = block->AddComponent<RigidBody>();
   blockBody->setIsKinematic(true);
   blockBody->Sleep();
   auto* blockLog = block->AddComponent<ContactLog>();
@@ -240,7 +240,7 @@ TEST_F(DynamicsTest, KinematicHitReleasesAnObstacleBlock) {
                                  ForceMode::Force);
   };
   auto* runner = Sphere("runner", {0, 0.5f, 0}, 0.5f);
-  runner->AddComponent<Rigidbody>()->setIsKinematic(true);
+  runner->AddComponent<RigidBody>()->setIsKinematic(true);
   for (int i = 0; i < 50; ++i) {  // touches the block from z = 4
     runner->transform().setPosition({0, 0.5f, 0.1f * static_cast<float>(i)});
     Step();
@@ -272,7 +272,7 @@ TEST_F(DynamicsTest, PlainCollidersFarFromBodiesStayOutOfTheSimulation) {
     Sphere("crowd", {static_cast<float>(i % 25) * 2.0f, 0, static_cast<float>(i / 25) * 2.0f},
            0.3f);
   auto* ball = Ball({-20, 5, -20});
-  ball->GetComponent<Rigidbody>()->setUseGravity(false);
+  ball->GetComponent<RigidBody>()->setUseGravity(false);
   Step();
   EXPECT_EQ(engine::PhysicsWorld::Get().simulatedObjectCount(), 1u);
   ball->transform().setPosition({10, 0.5f, 10});

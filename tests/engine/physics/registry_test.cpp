@@ -51,14 +51,14 @@ TEST_F(PhysicsTest, TemplatesBuildPhysicsComponentsByName) {
   EXPECT_EQ(capsule->direction(), 2);
   EXPECT_FLOAT_EQ(capsule->bounds().size().z, 3.0f);
 
-  auto* body = dynamic_cast<engine::Rigidbody*>(Build(
-      scene(), "Rigidbody",
+  auto* body = dynamic_cast<engine::RigidBody*>(Build(
+      scene(), "RigidBody",
       {{"mass", 3}, {"isKinematic", true}, {"useGravity", false}, {"constraints", 112}}, error));
   ASSERT_NE(body, nullptr) << error;
   EXPECT_FLOAT_EQ(body->mass(), 3.0f);
   EXPECT_TRUE(body->isKinematic());
   EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::FreezeRotation);
-  EXPECT_EQ(ComponentRegistry::Get().Find("Rigidbody")->FindField("mass")->get(*body), json(3.0));
+  EXPECT_EQ(ComponentRegistry::Get().Find("RigidBody")->FindField("mass")->get(*body), json(3.0));
 
   auto* mesh = dynamic_cast<engine::MeshCollider*>(
       Build(scene(), "MeshCollider",

@@ -6,7 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/register_render_components.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "engine/render/virtual_camera.h"
 #include "render_fixture.h"
 
@@ -68,8 +68,8 @@ TEST_F(RenderRegistryTest, TemplatesSetEditorFieldsByNameAndRejectBadValues) {
       Make(g, "LineRenderer", {{"positions", {{0, 0, 0}, {0, 1, 2}}}}));
   EXPECT_EQ(line->positionCount(), 2);
 
-  auto* text = static_cast<engine::TextMesh*>(
-      Make(g, "TextMesh", {{"text", "+5"}, {"anchor", "LowerCenter"}}));
+  auto* text = static_cast<engine::WorldText*>(
+      Make(g, "WorldText", {{"text", "+5"}, {"anchor", "LowerCenter"}}));
   EXPECT_EQ(text->anchor, engine::TextAnchor::LowerCenter);
 
   scene().CreateObject("CameraTarget");

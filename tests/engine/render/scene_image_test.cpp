@@ -8,7 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "engine/render/virtual_camera.h"
 #include "render_fixture.h"
 
@@ -73,7 +73,7 @@ TEST_F(SceneImageTest, ACrowdOnTheCourseReadsInColourAndDepth) {
         ->castBlobShadow = true;
   }
   Add("Torus", {0, 3.5f, 22}, Vec3(8), ring);
-  auto* label = scene().CreateObject("Label")->AddComponent<engine::TextMesh>();
+  auto* label = scene().CreateObject("Label")->AddComponent<engine::WorldText>();
   label->text = "+10";
   label->characterSize = 2.5f;
   label->color = Vec4(0.15f, 0.2f, 0.6f, 1);

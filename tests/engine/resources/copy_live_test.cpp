@@ -22,7 +22,7 @@ TEST_F(ResourcesTest, CopyOfALiveTreeTakesCurrentValuesAndRemapsReferences) {
   GameObject* holder = Scene::Active().CreateObject("Holder");
   holder->transform().setPosition({0, 0, 10});
   GameObject* outside = Scene::Active().CreateObject("Outside");
-  GameObject* original = Resources::Instantiate("Prefabs/Unit", &holder->transform());
+  GameObject* original = Resources::CloneTemplate("Prefabs/Unit", &holder->transform());
   ASSERT_NE(original, nullptr);
   original->transform().setLocalPosition({1, 0, 0});
 
@@ -35,7 +35,7 @@ TEST_F(ResourcesTest, CopyOfALiveTreeTakesCurrentValuesAndRemapsReferences) {
   special->extra = 5;
   Probe::AwakeOrder().clear();
 
-  GameObject* copy = Resources::Instantiate(*original);
+  GameObject* copy = Resources::CloneTemplate(*original);
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy, original);
   EXPECT_EQ(ErrorCount(), 0u);
@@ -81,14 +81,14 @@ TEST_F(ResourcesTest, CopyUnderAParentKeepsLocalValues) {
   GameObject* shelf = Scene::Active().CreateObject("Shelf");
   shelf->transform().setPosition({5, 0, 0});
 
-  GameObject* copy = Resources::Instantiate(*original, &shelf->transform());
+  GameObject* copy = Resources::CloneTemplate(*original, &shelf->transform());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->transform().parent(), &shelf->transform());
   EXPECT_TRUE(Near(copy->transform().position(), {5, 3, 0}));
   EXPECT_EQ(copy->GetComponent<Marker>()->id, 4);
 
   GameObject::Destroy(original);
-  EXPECT_EQ(Resources::Instantiate(*original), nullptr);
+  EXPECT_EQ(Resources::CloneTemplate(*original), nullptr);
   EXPECT_TRUE(log_.Contains("cannot copy \"Lamp\": it was destroyed"));
 }
 

@@ -36,7 +36,7 @@ constexpr const char* kPlayer = R"({
 
 TEST_F(ResourcesTest, BuildsTheDescribedTree) {
   Write("Prefabs/Player.json", kPlayer);
-  GameObject* player = Resources::Instantiate("Prefabs/Player");
+  GameObject* player = Resources::CloneTemplate("Prefabs/Player");
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(ErrorCount(), 0u);
 
@@ -78,7 +78,7 @@ TEST_F(ResourcesTest, BuildsTheDescribedTree) {
 
 TEST_F(ResourcesTest, AwakeSeesFieldsAndReferencesAndRunsOnceInHierarchyOrder) {
   Write("Prefabs/Player.json", kPlayer);
-  GameObject* player = Resources::Instantiate("Prefabs/Player");
+  GameObject* player = Resources::CloneTemplate("Prefabs/Player");
   ASSERT_NE(player, nullptr);
   auto* probe = player->GetComponent<Probe>();
   EXPECT_EQ(probe->awakeCount, 1);
@@ -102,8 +102,8 @@ TEST_F(ResourcesTest, CopiesAreIndependentOfEachOtherAndOfTheTemplate) {
   Write("Prefabs/Player.json", kPlayer);
   auto tpl = Resources::LoadTemplate("Prefabs/Player");
   ASSERT_NE(tpl, nullptr);
-  GameObject* a = Resources::Instantiate(*tpl);
-  GameObject* b = Resources::Instantiate("Prefabs/Player");
+  GameObject* a = Resources::CloneTemplate(*tpl);
+  GameObject* b = Resources::CloneTemplate("Prefabs/Player");
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   ASSERT_NE(a, b);
@@ -128,7 +128,7 @@ TEST_F(ResourcesTest, CopiesAreIndependentOfEachOtherAndOfTheTemplate) {
   EXPECT_TRUE(Near(Child(b, "Body/Hand")->transform().localPosition(), {0, 1, 0}));
   EXPECT_NE(Child(b, "Hidden"), nullptr);
 
-  GameObject* c = Resources::Instantiate(*tpl);
+  GameObject* c = Resources::CloneTemplate(*tpl);
   ASSERT_NE(c, nullptr);
   EXPECT_FLOAT_EQ(c->GetComponent<Probe>()->speed, 4.5f);
   EXPECT_EQ(c->GetComponent<Probe>()->values, (std::vector<int>{3, 1, 4}));
@@ -139,7 +139,7 @@ TEST_F(ResourcesTest, CopiesAreIndependentOfEachOtherAndOfTheTemplate) {
 TEST_F(ResourcesTest, ActiveFlagsAndInactiveInstances) {
   Write("Prefabs/Sleeper.json", R"({"active": false, "components": [{"type": "Probe"}],
     "children": [{"name": "Kid", "components": [{"type": "Probe"}]}]})");
-  GameObject* sleeper = Resources::Instantiate("Prefabs/Sleeper");
+  GameObject* sleeper = Resources::CloneTemplate("Prefabs/Sleeper");
   ASSERT_NE(sleeper, nullptr);
   EXPECT_EQ(sleeper->name(), "Sleeper");  // the file name when the root has none
   EXPECT_FALSE(sleeper->activeSelf());
@@ -167,14 +167,14 @@ TEST_F(ResourcesTest, ParentKeepsLocalValuesAndInactiveParentDefersAwake) {
   Write("Prefabs/Dot.json", R"({"position": [0, 0, 1], "components": [{"type": "Probe"}]})");
   GameObject* holder = Scene::Active().CreateObject("Holder");
   holder->transform().setPosition({10, 0, 0});
-  GameObject* dot = Resources::Instantiate("Prefabs/Dot", &holder->transform());
+  GameObject* dot = Resources::CloneTemplate("Prefabs/Dot", &holder->transform());
   ASSERT_NE(dot, nullptr);
   EXPECT_EQ(dot->transform().parent(), &holder->transform());
   EXPECT_TRUE(Near(dot->transform().position(), {10, 0, 1}));
   EXPECT_EQ(dot->GetComponent<Probe>()->awakeCount, 1);
 
   holder->SetActive(false);
-  GameObject* late = Resources::Instantiate("Prefabs/Dot", &holder->transform());
+  GameObject* late = Resources::CloneTemplate("Prefabs/Dot", &holder->transform());
   ASSERT_NE(late, nullptr);
   EXPECT_TRUE(late->activeSelf());
   EXPECT_EQ(late->GetComponent<Probe>()->awakeCount, 0);
@@ -193,7 +193,7 @@ TEST_F(ResourcesTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
       {"template": "Prefabs/Rope", "name": "Left", "position": [-1, 0, 0]},
       {"template": "Prefabs/Rope", "name": "Right", "active": false}
     ]})");
-  GameObject* climber = Resources::Instantiate("Prefabs/Climber");
+  GameObject* climber = Resources::CloneTemplate("Prefabs/Climber");
   ASSERT_NE(climber, nullptr);
   GameObject* left = Child(climber, "Left");
   GameObject* right = Child(climber, "Right");
@@ -220,7 +220,7 @@ TEST_F(ResourcesTest, TemplatesAreCachedUntilCleared) {
   Write("Prefabs/Box.json", R"({"components": [{"type": "Marker", "fields": {"id": 2}}]})");
   EXPECT_EQ(Resources::LoadTemplate("Prefabs/Box"), first);
   Resources::ClearCache();
-  GameObject* box = Resources::Instantiate("Prefabs/Box");
+  GameObject* box = Resources::CloneTemplate("Prefabs/Box");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->GetComponent<Marker>()->id, 2);
 }

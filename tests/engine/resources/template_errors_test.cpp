@@ -145,7 +145,7 @@ TEST_F(ResourcesTest, BrokenTemplatesLogOneErrorAndCreateNothing) {
     EXPECT_NE(line.find(c.fault), std::string::npos) << line;
 
     log_.Clear();
-    EXPECT_EQ(Resources::Instantiate(c.path), nullptr);
+    EXPECT_EQ(Resources::CloneTemplate(c.path), nullptr);
     EXPECT_EQ(ErrorCount(), 1u);
     EXPECT_EQ(Scene::Active().objectCount(), objectsBefore);
     EXPECT_TRUE(Probe::AwakeOrder().empty());

@@ -2,23 +2,23 @@
 
 #include <functional>
 
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 #include "storage_fixture.h"
 
 namespace rs_test {
 namespace {
-using engine::PlayerPrefs;
+using engine::DeviceStore;
 namespace fs = std::filesystem;
 
 // A store of ours with enough values to span many pages, then closed.
 void WriteGoodStore(const fs::path& path) {
-  ASSERT_TRUE(PlayerPrefs::Open(path.string()));
+  ASSERT_TRUE(DeviceStore::Open(path.string()));
   for (int i = 0; i < 300; ++i) {
-    PlayerPrefs::SetString("old" + std::to_string(i),
+    DeviceStore::SetString("old" + std::to_string(i),
                            std::string(900, static_cast<char>('a' + i % 26)));
   }
-  ASSERT_TRUE(PlayerPrefs::Save());
-  PlayerPrefs::Close();
+  ASSERT_TRUE(DeviceStore::Save());
+  DeviceStore::Close();
 }
 
 struct DamageCase {
@@ -58,7 +58,7 @@ TEST_F(StorageTest, DamagedStoresAreMovedAsideAndReplaced) {
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.label);
-    PlayerPrefs::Close();
+    DeviceStore::Close();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     c.make(StorePath());
@@ -66,7 +66,7 @@ TEST_F(StorageTest, DamagedStoresAreMovedAsideAndReplaced) {
     const std::string damaged = ReadBytes(StorePath());
 
     log_.Clear();
-    EXPECT_TRUE(PlayerPrefs::Open(StorePath().string()));
+    EXPECT_TRUE(DeviceStore::Open(StorePath().string()));
     EXPECT_EQ(ErrorCount(), 1u);
     EXPECT_TRUE(log_.Contains("was damaged")) << log_.lines().size();
     const auto moved = MovedAside();
@@ -74,23 +74,23 @@ TEST_F(StorageTest, DamagedStoresAreMovedAsideAndReplaced) {
     EXPECT_TRUE(log_.Contains(moved[0].string()));
     EXPECT_TRUE(ReadBytes(moved[0]) == damaged);  // nothing of the old file is lost
 
-    EXPECT_FALSE(PlayerPrefs::HasKey("old0"));
-    EXPECT_TRUE(PlayerPrefs::SetInt("fresh", 1));
-    PlayerPrefs::Close();
+    EXPECT_FALSE(DeviceStore::HasKey("old0"));
+    EXPECT_TRUE(DeviceStore::SetInt("fresh", 1));
+    DeviceStore::Close();
     log_.Clear();
-    EXPECT_TRUE(PlayerPrefs::Open(StorePath().string()));
-    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+    EXPECT_TRUE(DeviceStore::Open(StorePath().string()));
+    EXPECT_EQ(DeviceStore::GetInt("fresh"), 1);
     EXPECT_EQ(ErrorCount(), 0u);
     EXPECT_EQ(MovedAside().size(), 1u);
   }
 }
 
 TEST_F(StorageTest, AnEmptyFileIsANewStoreNotADamagedOne) {
-  PlayerPrefs::Close();
+  DeviceStore::Close();
   fs::remove(StorePath());
   WriteBytes(StorePath(), "");
-  EXPECT_TRUE(PlayerPrefs::Open(StorePath().string()));
-  EXPECT_TRUE(PlayerPrefs::SetInt("k", 1));
+  EXPECT_TRUE(DeviceStore::Open(StorePath().string()));
+  EXPECT_TRUE(DeviceStore::SetInt("k", 1));
   EXPECT_EQ(ErrorCount(), 0u);
   EXPECT_TRUE(MovedAside().empty());
 }

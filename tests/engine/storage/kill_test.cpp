@@ -10,12 +10,12 @@
 #include <random>
 #include <thread>
 
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 #include "storage_fixture.h"
 
 namespace rs_test {
 namespace {
-using engine::PlayerPrefs;
+using engine::DeviceStore;
 
 // Long enough to span several database pages, so a torn write could not pass for a whole one.
 std::string CounterText(long long n) {
@@ -27,10 +27,10 @@ std::string CounterText(long long n) {
 // Runs in the child: counts on from the stored value and reports each finished pair of
 // writes through the pipe (4-byte writes to a pipe are atomic). Never returns.
 [[noreturn]] void WriterLoop(const std::string& path, int reportFd) {
-  if (!PlayerPrefs::Open(path)) _exit(2);
-  for (int n = PlayerPrefs::GetInt("counter", 0) + 1;; ++n) {
-    if (!PlayerPrefs::SetInt("counter", n) ||
-        !PlayerPrefs::SetString("counter_text", CounterText(n))) {
+  if (!DeviceStore::Open(path)) _exit(2);
+  for (int n = DeviceStore::GetInt("counter", 0) + 1;; ++n) {
+    if (!DeviceStore::SetInt("counter", n) ||
+        !DeviceStore::SetString("counter_text", CounterText(n))) {
       const int failed = -1;
       (void)!write(reportFd, &failed, sizeof failed);
       _exit(3);
@@ -76,7 +76,7 @@ Stored Inspect(const std::string& path) {
 TEST_F(StorageTest, KilledWriterLeavesACompleteRecentValue) {
   constexpr int kRounds = 30;
   const std::string path = StorePath().string();
-  PlayerPrefs::Close();  // a connection must not cross fork()
+  DeviceStore::Close();  // a connection must not cross fork()
 
   std::mt19937 random(20240611u);
   std::uniform_int_distribution<int> waitMs(0, 40);
@@ -125,9 +125,9 @@ TEST_F(StorageTest, KilledWriterLeavesACompleteRecentValue) {
     }
 
     // The store opens through the engine as well, without taking the file for damaged.
-    ASSERT_TRUE(PlayerPrefs::Open(path));
-    EXPECT_EQ(PlayerPrefs::GetInt("counter", 0), counter);
-    PlayerPrefs::Close();
+    ASSERT_TRUE(DeviceStore::Open(path));
+    EXPECT_EQ(DeviceStore::GetInt("counter", 0), counter);
+    DeviceStore::Close();
     previous = counter;
   }
   RecordProperty("finished_writes", std::to_string(previous));

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "engine/core/application.h"
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 
 namespace rs_test {
-using engine::PlayerPrefs;
+using engine::DeviceStore;
 
 void StorageTest::SetUp() {
   dir_ = std::filesystem::temp_directory_path() /
@@ -19,11 +19,11 @@ void StorageTest::SetUp() {
   std::filesystem::create_directories(dir_);
   // A reopen after Close() must land here too, never in the user's real data folder.
   engine::Application::setPersistentDataPath(dir_.string());
-  ASSERT_TRUE(PlayerPrefs::Open(StorePath().string()));
+  ASSERT_TRUE(DeviceStore::Open(StorePath().string()));
 }
 
 void StorageTest::TearDown() {
-  PlayerPrefs::Close();
+  DeviceStore::Close();
   std::filesystem::remove_all(dir_);
 }
 

@@ -53,7 +53,7 @@ TEST_F(UiTest, ScreensComeFromTemplates) {
   engine::RegisterUiComponents();  // harmless twice
   auto tpl = ParseTemplate(kMenu);
   ASSERT_TRUE(tpl);
-  engine::GameObject* menu = engine::Resources::Instantiate(*tpl);
+  engine::GameObject* menu = engine::Resources::CloneTemplate(*tpl);
   ASSERT_TRUE(menu);
   EXPECT_EQ(menu->GetComponent<engine::Canvas>()->sortOrder, 2);
   engine::Transform* start = menu->transform().Find("Panel/Start");
@@ -105,7 +105,7 @@ TEST_F(UiTest, BadFieldValuesRefuseTheTemplate) {
         ParseTemplate(std::string(R"({"name": "Bad", "components": [)") + c.component + "]}");
     ASSERT_TRUE(tpl);
     engine::LogCapture log;
-    EXPECT_EQ(engine::Resources::Instantiate(*tpl), nullptr) << c.component;
+    EXPECT_EQ(engine::Resources::CloneTemplate(*tpl), nullptr) << c.component;
     EXPECT_TRUE(log.Contains(c.message)) << c.component;
   }
 }

@@ -18,7 +18,7 @@ TEST_F(SessionTest, BackgroundDuringPlayPausesUntilTheResumeButton) {
   EXPECT_TRUE(Session()->isPaused);
   EXPECT_FALSE(SessionSteps());
   EXPECT_EQ(TopMenu(), "PauseMenu");
-  EXPECT_TRUE(engine::PlayerPrefs::HasKey("save_game"));
+  EXPECT_TRUE(engine::DeviceStore::HasKey("save_game"));
 
   engine::Runtime::Get().SetApplicationPaused(false);
   Step();
@@ -38,7 +38,7 @@ TEST_F(SessionTest, BackgroundOutsidePlayOnlySaves) {
   engine::Runtime::Get().SetApplicationPaused(true);
   EXPECT_FALSE(Session()->isPaused);
   EXPECT_TRUE(SessionSteps());
-  EXPECT_TRUE(engine::PlayerPrefs::HasKey("save_game"));
+  EXPECT_TRUE(engine::DeviceStore::HasKey("save_game"));
 }
 
 TEST_F(SessionTest, ResumeOutsidePlayAddsTheListenerAndKeepsThePausedFlag) {

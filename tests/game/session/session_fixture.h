@@ -18,7 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/resources/resources.h"
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
@@ -53,7 +53,7 @@ class SessionTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     engine::Application::setPersistentDataPath(dir_.string());
     engine::Application::setContentPath(RS_CONTENT_DIR);
-    ASSERT_TRUE(engine::PlayerPrefs::Open((dir_ / "store.db").string()));
+    ASSERT_TRUE(engine::DeviceStore::Open((dir_ / "store.db").string()));
     engine::Renderer::Install(std::make_unique<engine::NullRenderer>(1080, 1920));
     engine::Input::SetScreenSize(1080, 1920);
     engine::UiSystem::Install();
@@ -63,7 +63,7 @@ class SessionTest : public ::testing::Test {
   void TearDown() override {
     ResetProcessState();
     engine::platform::Analytics::Shutdown();
-    engine::PlayerPrefs::Close();
+    engine::DeviceStore::Close();
     std::filesystem::remove_all(dir_);
   }
   static void ResetProcessState() {

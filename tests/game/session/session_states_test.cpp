@@ -102,21 +102,21 @@ TEST_F(SessionTest, LevelOneAttemptsAreCountedAndOtherLevelsLeaveTheKey) {
     SetState(SessionState::END);
     Step(3);
   }
-  EXPECT_EQ(engine::PlayerPrefs::GetString("levelAttempts1"), "2");
+  EXPECT_EQ(engine::DeviceStore::GetString("levelAttempts1"), "2");
   EXPECT_EQ(Data().playerData()->level(), 1);
 
   Session()->isLevelCompleted = true;
   SetState(SessionState::END);
-  EXPECT_EQ(engine::PlayerPrefs::GetString("levelAttempts1"), "3");
+  EXPECT_EQ(engine::DeviceStore::GetString("levelAttempts1"), "3");
   Step(3);
   ASSERT_EQ(Data().playerData()->level(), 2);
   SetState(SessionState::END);
   Step(3);
-  EXPECT_EQ(engine::PlayerPrefs::GetString("levelAttempts1"), "3");
+  EXPECT_EQ(engine::DeviceStore::GetString("levelAttempts1"), "3");
 }
 
 TEST_F(SessionTest, WinningAdvancesTheLevelAndSavesAtOnce) {
-  engine::PlayerPrefs::SetString("save_game", R"({"level":3})");
+  engine::DeviceStore::SetString("save_game", R"({"level":3})");
   Boot();
   std::vector<std::int32_t> published;
   struct Listener {
@@ -130,8 +130,8 @@ TEST_F(SessionTest, WinningAdvancesTheLevelAndSavesAtOnce) {
   SetState(SessionState::END);
   EXPECT_EQ(published, std::vector<std::int32_t>{4});
   // Saved with the level end, before any pause or exit.
-  EXPECT_NE(engine::PlayerPrefs::GetString("save_game").find("\"level\":4"), std::string::npos);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("levelAttempts1"));
+  EXPECT_NE(engine::DeviceStore::GetString("save_game").find("\"level\":4"), std::string::npos);
+  EXPECT_FALSE(engine::DeviceStore::HasKey("levelAttempts1"));
   Step(3);
   EXPECT_GE(LineIndex("Initialize Session \tLevel => 4"), 0);
 

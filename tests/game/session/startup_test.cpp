@@ -62,7 +62,7 @@ TEST_F(SessionTest, StartUpRunsInOrderWithItsLogLines) {
 }
 
 TEST_F(SessionTest, FirstFrameStartsASessionInStartWithTheStoredLevel) {
-  engine::PlayerPrefs::SetString("save_game", R"({"Level":3,"level":3})");
+  engine::DeviceStore::SetString("save_game", R"({"Level":3,"level":3})");
   Boot();
   ASSERT_NE(main_->GetSessionController(), nullptr);
   ASSERT_NE(Session(), nullptr);
@@ -86,13 +86,13 @@ TEST_F(SessionTest, RecordIsSavedWhenPausedAndWhenMainIsDestroyed) {
   Boot();
   Data().playerData()->hardCurrency = 7;
   engine::Runtime::Get().SetApplicationPaused(true);
-  EXPECT_NE(engine::PlayerPrefs::GetString("save_game").find("\"hardCurrency\":7"),
+  EXPECT_NE(engine::DeviceStore::GetString("save_game").find("\"hardCurrency\":7"),
             std::string::npos);
   engine::Runtime::Get().SetApplicationPaused(false);
 
   Data().playerData()->hardCurrency = 9;
   engine::GameObject::Destroy(&main_->gameObject());
-  EXPECT_NE(engine::PlayerPrefs::GetString("save_game").find("\"hardCurrency\":9"),
+  EXPECT_NE(engine::DeviceStore::GetString("save_game").find("\"hardCurrency\":9"),
             std::string::npos);
   EXPECT_EQ(Main::Instance(), nullptr);
   // The ended session left nothing on the update host or the bus.

@@ -18,7 +18,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/services/core/dbg.h"
@@ -48,7 +48,7 @@ class GameRun : public ::testing::Test {
     engine::Application::setPersistentDataPath(dir_.string());
     engine::Application::setContentPath(RS_CONTENT_DIR);
     engine::Application::setHeadless(true);
-    ASSERT_TRUE(engine::PlayerPrefs::Open((dir_ / "store.db").string()));
+    ASSERT_TRUE(engine::DeviceStore::Open((dir_ / "store.db").string()));
     engine::Random::Global().Seed(1);
     engine::Renderer::Install(std::make_unique<engine::NullRenderer>(kScreenWidth, kScreenHeight));
     engine::Input::Install();
@@ -59,7 +59,7 @@ class GameRun : public ::testing::Test {
   void TearDown() override {
     ResetProcessState();
     engine::platform::Analytics::Shutdown();
-    engine::PlayerPrefs::Close();
+    engine::DeviceStore::Close();
     std::filesystem::remove_all(dir_);
   }
   virtual int StartLevel() const { return 1; }

@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/math/random.h"
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 #include "engine/tween/tween.h"
 #include "game/services/core/dbg.h"
 #include "game/services/core/service_locator.h"
@@ -31,7 +31,7 @@ class AudioTest : public ::testing::Test {
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    ASSERT_TRUE(engine::PlayerPrefs::Open((dir_ / "store.db").string()));
+    ASSERT_TRUE(engine::DeviceStore::Open((dir_ / "store.db").string()));
     engine::AudioDevice::Start(/*clockOnly=*/true);
     engine::Random::Global().Seed(1234);
     Dbg::isLoggable = true;
@@ -41,7 +41,7 @@ class AudioTest : public ::testing::Test {
     engine::Runtime::Get().Reset();
     ServiceLocator::Reset();
     Dbg::isLoggable = false;
-    engine::PlayerPrefs::Close();
+    engine::DeviceStore::Close();
     std::filesystem::remove_all(dir_);
   }
 

@@ -80,8 +80,8 @@ TEST_F(AudioServiceTest, PlayMusicLoopsARegisteredClipAndRefusesAnUnknownOne) {
 }
 
 TEST_F(AudioServiceTest, StoredMuteSwitchesRefuseToPlayWithTheirMessages) {
-  engine::PlayerPrefs::SetString("music_muted", "true");
-  engine::PlayerPrefs::SetString("effects_muted", "true");
+  engine::DeviceStore::SetString("music_muted", "true");
+  engine::DeviceStore::SetString("effects_muted", "true");
   AudioService& audio = Start();
   AudioService::AudioGroups groups = {{"clicks", {kClick}}};
   audio.RegisterAudios({kClick}, &groups);
@@ -111,8 +111,8 @@ TEST_F(AudioServiceTest, MuteSwitchesAreStoredAsJsonFlagsAndReadByTheNextRun) {
     EXPECT_TRUE(audio.musicAudioSource()->mute());
     EXPECT_TRUE(audio.MuteEffects(false));
   }
-  EXPECT_EQ(engine::PlayerPrefs::GetString("music_muted"), "true");
-  EXPECT_EQ(engine::PlayerPrefs::GetString("effects_muted"), "false");
+  EXPECT_EQ(engine::DeviceStore::GetString("music_muted"), "true");
+  EXPECT_EQ(engine::DeviceStore::GetString("effects_muted"), "false");
 
   engine::Runtime::Get().Reset();
   ServiceLocator::Reset();
@@ -120,7 +120,7 @@ TEST_F(AudioServiceTest, MuteSwitchesAreStoredAsJsonFlagsAndReadByTheNextRun) {
   EXPECT_TRUE(next.IsMusicMuted());
   EXPECT_FALSE(next.IsEffectsMuted());
   next.MuteMusic(false);
-  EXPECT_EQ(engine::PlayerPrefs::GetString("music_muted"), "false");
+  EXPECT_EQ(engine::DeviceStore::GetString("music_muted"), "false");
   EXPECT_FALSE(next.musicAudioSource()->mute());
 }
 

@@ -100,9 +100,9 @@ TEST_F(SoundManagerTest, StoredSwitchesSetTheMixerOnTheFirstFrame) {
   const Case cases[] = {{-1, -1, 0.f, 0.f}, {0, 1, -80.f, 0.f}, {1, 0, 0.f, -80.f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sfxStored << " " << c.musicStored);
-    engine::PlayerPrefs::DeleteAll();
-    if (c.sfxStored >= 0) engine::PlayerPrefs::SetInt("sfxVolume", c.sfxStored);
-    if (c.musicStored >= 0) engine::PlayerPrefs::SetInt("musicVolume", c.musicStored);
+    engine::DeviceStore::DeleteAll();
+    if (c.sfxStored >= 0) engine::DeviceStore::SetInt("sfxVolume", c.sfxStored);
+    if (c.musicStored >= 0) engine::DeviceStore::SetInt("musicVolume", c.musicStored);
     mixer->SetFloat("sfxVol", -20.f);
     mixer->SetFloat("musicVol", -20.f);
     SoundManagerScript& manager = Make({Clip(5.f)});
@@ -112,8 +112,8 @@ TEST_F(SoundManagerTest, StoredSwitchesSetTheMixerOnTheFirstFrame) {
     EXPECT_EQ(manager.sfxVolume, c.sfxDb == 0.f ? 1.f : 0.f);
     EXPECT_EQ(manager.musicVolume, c.musicDb == 0.f ? 1.f : 0.f);
     // Whatever the start, the store now says what the mixer does (the settings buttons read it).
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("sfxVolume", -1), c.sfxDb == 0.f ? 1 : 0);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("musicVolume", -1), c.musicDb == 0.f ? 1 : 0);
+    EXPECT_EQ(engine::DeviceStore::GetInt("sfxVolume", -1), c.sfxDb == 0.f ? 1 : 0);
+    EXPECT_EQ(engine::DeviceStore::GetInt("musicVolume", -1), c.musicDb == 0.f ? 1 : 0);
     engine::GameObject::Destroy(&manager.gameObject());
     Step();
   }
@@ -132,10 +132,10 @@ TEST_F(SoundManagerTest, TogglesFlipBetweenFullAndSilentAndStoreTheChoice) {
     SCOPED_TRACE(c.parameter);
     (manager.*c.toggle)();
     EXPECT_EQ(Level(c.parameter), -80.f);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(c.key, -1), 0);
+    EXPECT_EQ(engine::DeviceStore::GetInt(c.key, -1), 0);
     (manager.*c.toggle)();
     EXPECT_EQ(Level(c.parameter), 0.f);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(c.key, -1), 1);
+    EXPECT_EQ(engine::DeviceStore::GetInt(c.key, -1), 1);
     // Only exactly -80 counts as off: anything else is switched off.
     mixer->SetFloat(c.parameter, -79.5f);
     (manager.*c.toggle)();
@@ -287,7 +287,7 @@ TEST_F(SoundManagerTest, WorksWithoutMusicOrVoice) {
 
 TEST_F(SoundManagerTest, ContentTemplateBuildsAPlayingManagerOnTheMainMixer) {
   RegisterAudioServiceComponents();
-  engine::GameObject* object = engine::Resources::Instantiate("Audio/SoundManager");
+  engine::GameObject* object = engine::Resources::CloneTemplate("Audio/SoundManager");
   ASSERT_TRUE(object);
   auto* manager = object->GetComponent<SoundManagerScript>();
   ASSERT_TRUE(manager);

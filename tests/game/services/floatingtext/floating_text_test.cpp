@@ -11,7 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/renderer.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 #include "game/services/persistence/game_data_service.h"
 #include "persistence_fixture.h"
 
 namespace persistence_test {
 namespace {
 
-using engine::PlayerPrefs;
+using engine::DeviceStore;
 
 constexpr const char* kNewRecord =
     R"({"Level":1,"hardCurrency":0,"highScore":0,"name":"Player","softCurrency":0,"levelProgress":0.0,"level":1})";
@@ -22,15 +22,15 @@ TEST_F(PersistenceTest, FirstStartMakesANewPlayerAndSavesTheSevenMembers) {
   EXPECT_EQ(data->playerData()->level(), 1);
   EXPECT_EQ(data->playerData()->name, "Player");
   EXPECT_EQ(data->configData()->jumpVel, 15.0f);
-  EXPECT_FALSE(PlayerPrefs::HasKey("save_game"));  // loading writes nothing
+  EXPECT_FALSE(DeviceStore::HasKey("save_game"));  // loading writes nothing
 
   service.SaveGame(*data);
-  EXPECT_EQ(PlayerPrefs::GetString("save_game"), kNewRecord);
+  EXPECT_EQ(DeviceStore::GetString("save_game"), kNewRecord);
   EXPECT_TRUE(log_.Contains(std::string("Saved player => ") + kNewRecord));
 }
 
 TEST_F(PersistenceTest, StoredRecordLoadsAndSavesBackTheSameValues) {
-  PlayerPrefs::SetString(
+  DeviceStore::SetString(
       "save_game", R"({"Level":3,"level":5,"softCurrency":12,"levelProgress":0.75,"unknown":1})");
   GameDataService service;
   auto data = service.LoadGame();
@@ -40,53 +40,53 @@ TEST_F(PersistenceTest, StoredRecordLoadsAndSavesBackTheSameValues) {
   EXPECT_EQ(data->playerData()->levelProgress(), 0.75f);
   service.SaveGame(*data);
   EXPECT_EQ(
-      PlayerPrefs::GetString("save_game"),
+      DeviceStore::GetString("save_game"),
       R"({"Level":5,"hardCurrency":0,"highScore":0,"name":"Player","softCurrency":12,"levelProgress":0.75,"level":5})");
-  EXPECT_FALSE(PlayerPrefs::HasKey("save_game_corrupt"));
+  EXPECT_FALSE(DeviceStore::HasKey("save_game_corrupt"));
 }
 
 TEST_F(PersistenceTest, NullRecordStartsANewPlayer) {
-  PlayerPrefs::SetString("save_game", "null");
+  DeviceStore::SetString("save_game", "null");
   auto data = GameDataService().LoadGame();
   EXPECT_TRUE(log_.Contains("Created new player"));
   EXPECT_EQ(data->playerData()->level(), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey("save_game_corrupt"));
+  EXPECT_FALSE(DeviceStore::HasKey("save_game_corrupt"));
 }
 
 // An unreadable record must not be overwritten into oblivion by the next save.
 TEST_F(PersistenceTest, UnreadableRecordIsKeptAsideAndANewPlayerStarts) {
   for (const char* bad : {"{\"Level\":7,", "[1,2,3]", "garbage"}) {
     SCOPED_TRACE(bad);
-    PlayerPrefs::DeleteAll();
+    DeviceStore::DeleteAll();
     log_.Clear();
-    PlayerPrefs::SetString("save_game", bad);
+    DeviceStore::SetString("save_game", bad);
     GameDataService service;
     auto data = service.LoadGame();
     EXPECT_EQ(data->playerData()->level(), 1);
     EXPECT_TRUE(log_.Contains("Created new player"));
     EXPECT_TRUE(log_.Contains("the stored player record is unreadable"));
-    EXPECT_EQ(PlayerPrefs::GetString("save_game_corrupt"), bad);
+    EXPECT_EQ(DeviceStore::GetString("save_game_corrupt"), bad);
     service.SaveGame(*data);
-    EXPECT_EQ(PlayerPrefs::GetString("save_game"), kNewRecord);
-    EXPECT_EQ(PlayerPrefs::GetString("save_game_corrupt"), bad);
+    EXPECT_EQ(DeviceStore::GetString("save_game"), kNewRecord);
+    EXPECT_EQ(DeviceStore::GetString("save_game_corrupt"), bad);
   }
 }
 
 TEST_F(PersistenceTest, SecondUnreadableRecordDoesNotReplaceTheFirstKeptOne) {
-  PlayerPrefs::SetString("save_game_corrupt", "first bad");
-  PlayerPrefs::SetString("save_game", "second bad");
+  DeviceStore::SetString("save_game_corrupt", "first bad");
+  DeviceStore::SetString("save_game", "second bad");
   GameDataService().LoadGame();
-  EXPECT_EQ(PlayerPrefs::GetString("save_game_corrupt"), "first bad");
-  EXPECT_EQ(PlayerPrefs::GetString("save_game_corrupt1"), "second bad");
+  EXPECT_EQ(DeviceStore::GetString("save_game_corrupt"), "first bad");
+  EXPECT_EQ(DeviceStore::GetString("save_game_corrupt1"), "second bad");
 }
 
 TEST_F(PersistenceTest, MistypedMembersKeepDefaultsAndTheTextIsKept) {
   const char* text = R"({"Level":"four","softCurrency":30})";
-  PlayerPrefs::SetString("save_game", text);
+  DeviceStore::SetString("save_game", text);
   auto data = GameDataService().LoadGame();
   EXPECT_EQ(data->playerData()->level(), 1);
   EXPECT_EQ(data->playerData()->softCurrency(), 30);
-  EXPECT_EQ(PlayerPrefs::GetString("save_game_corrupt"), text);
+  EXPECT_EQ(DeviceStore::GetString("save_game_corrupt"), text);
   EXPECT_TRUE(log_.Contains("unreadable members (Level:"));
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 #include "game/services/core/dbg.h"
 #include "game/services/core/mini_bus.h"
 
@@ -22,7 +22,7 @@ class PersistenceTest : public ::testing::Test {
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "content/Resources");
-    ASSERT_TRUE(engine::PlayerPrefs::Open((dir_ / "store.db").string()));
+    ASSERT_TRUE(engine::DeviceStore::Open((dir_ / "store.db").string()));
     oldContent_ = engine::Application::contentPath();
     engine::Application::setContentPath((dir_ / "content").string());
     engine::Resources::ClearCache();
@@ -32,7 +32,7 @@ class PersistenceTest : public ::testing::Test {
   void TearDown() override {
     Dbg::isLoggable = false;
     MiniBus::Clear();
-    engine::PlayerPrefs::Close();
+    engine::DeviceStore::Close();
     engine::Application::setContentPath(oldContent_);
     engine::Resources::ClearCache();
     std::filesystem::remove_all(dir_);

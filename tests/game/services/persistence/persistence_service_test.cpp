@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 #include "game/services/persistence/persistence.h"
 #include "game/services/persistence/player_data_record.h"
 #include "persistence_fixture.h"
@@ -8,7 +8,7 @@
 namespace persistence_test {
 namespace {
 
-using engine::PlayerPrefs;
+using engine::DeviceStore;
 
 TEST_F(PersistenceTest, ValuesAreStoredAsTheirJsonText) {
   Persistence p;
@@ -17,25 +17,25 @@ TEST_F(PersistenceTest, ValuesAreStoredAsTheirJsonText) {
   EXPECT_FALSE(p.Get("music_muted", false));
   EXPECT_TRUE(p.Get("music_muted", true));
   p.Set("music_muted", true, true);
-  EXPECT_EQ(PlayerPrefs::GetString("music_muted"), "true");
+  EXPECT_EQ(DeviceStore::GetString("music_muted"), "true");
   EXPECT_TRUE(p.Get("music_muted", false));
 
   p.Set("levelAttempts1", 0, true);
-  EXPECT_EQ(PlayerPrefs::GetString("levelAttempts1"), "0");
+  EXPECT_EQ(DeviceStore::GetString("levelAttempts1"), "0");
   p.Set("levelAttempts1", p.Get("levelAttempts1", 0) + 1, true);
-  EXPECT_EQ(PlayerPrefs::GetString("levelAttempts1"), "1");
+  EXPECT_EQ(DeviceStore::GetString("levelAttempts1"), "1");
 
   PlayerData player;
   player.Level = 2;
   p.Set("record", player, false);
-  EXPECT_EQ(PlayerPrefs::GetString("record").substr(0, 10), "{\"Level\":2");
+  EXPECT_EQ(DeviceStore::GetString("record").substr(0, 10), "{\"Level\":2");
   EXPECT_EQ(p.Get("record", PlayerData()).Level, 2);
 }
 
 TEST_F(PersistenceTest, StoredTextOfTheWrongKindGivesTheInitialValue) {
   Persistence p;
-  PlayerPrefs::SetString("music_muted", "maybe");
-  PlayerPrefs::SetString("levelAttempts1", "\"3\"");
+  DeviceStore::SetString("music_muted", "maybe");
+  DeviceStore::SetString("levelAttempts1", "\"3\"");
   EXPECT_TRUE(p.Get("music_muted", true));
   EXPECT_EQ(p.Get("levelAttempts1", 7), 7);
   EXPECT_TRUE(log_.Contains("\"levelAttempts1\" does not hold the value asked for"));
@@ -45,7 +45,7 @@ TEST_F(PersistenceTest, RemoveAndRemoveAll) {
   Persistence p;
   p.Set("a", 1, false);
   p.Set("b", 2, false);
-  PlayerPrefs::SetInt("bestScore", 5);
+  DeviceStore::SetInt("bestScore", 5);
   p.Remove("a");
   EXPECT_FALSE(p.Has("a"));
   EXPECT_TRUE(p.Has("b"));

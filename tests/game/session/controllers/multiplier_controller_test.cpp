@@ -1,7 +1,7 @@
 #include <set>
 
 #include "engine/math/random.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "game/session/rings/multiplier_view_controller.h"
 #include "tests/game/session/controllers/controllers_fixture.h"
 

@@ -18,11 +18,17 @@ using engine::Vec3;
 
 namespace {
 
+// Bit for bit, except that any NaN equals any NaN: which operand's payload and sign a NaN
+// result carries depends on the operand order the compiler picks, not on the algorithm.
+bool SameBits(float a, float b) {
+  if (std::isnan(a) && std::isnan(b)) return true;
+  return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
 bool SameBits(Vec3 a, Vec3 b) {
-  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 bool SameBits(Quat a, Quat b) {
-  return std::memcmp(&a, &b, sizeof(Quat)) == 0;
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
 
 struct Case {

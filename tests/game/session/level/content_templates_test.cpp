@@ -8,7 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "game/session/level/level_controller.h"
 #include "game/session/level/level_kill_height.h"
 #include "game/session/rings/multiplier_view_controller.h"
@@ -61,7 +61,7 @@ class ContentTest : public LevelTest {};
 TEST_F(ContentTest, EveryPrefabLoadsWithItsViewOnItsLayer) {
   engine::LogCapture log;
   for (const PrefabCase& c : kPrefabs) {
-    GameObject* go = engine::Resources::Instantiate(c.path);
+    GameObject* go = engine::Resources::CloneTemplate(c.path);
     ASSERT_NE(go, nullptr) << c.path;
     EXPECT_TRUE(c.hasView(*go)) << c.path;
     EXPECT_EQ(go->layer(), engine::Layers::NameToLayer(c.layer)) << c.path;
@@ -71,7 +71,7 @@ TEST_F(ContentTest, EveryPrefabLoadsWithItsViewOnItsLayer) {
 
 TEST_F(ContentTest, ClonesAreSmallAndWired) {
   for (const char* path : {"Prefabs/CloneCharacter1", "Prefabs/EnemyCloneCharacter"}) {
-    GameObject* go = engine::Resources::Instantiate(path);
+    GameObject* go = engine::Resources::CloneTemplate(path);
     ASSERT_NE(go, nullptr) << path;
     auto* clone = go->GetComponent<CloneViewController>();
     EXPECT_LE(CountObjects(go->transform()), 2) << path;  // made thousands of times
@@ -90,7 +90,7 @@ TEST_F(ContentTest, ClonesAreSmallAndWired) {
 
 TEST_F(ContentTest, LeadersCarryTheirLabelAndEffects) {
   for (const char* path : {"Prefabs/PlayerNew", "Prefabs/Enemy"}) {
-    GameObject* go = engine::Resources::Instantiate(path);
+    GameObject* go = engine::Resources::CloneTemplate(path);
     ASSERT_NE(go, nullptr) << path;
     auto* leader = go->GetComponent<CharacterViewController>();
     ASSERT_NE(leader->cloneCountText, nullptr) << path;
@@ -98,7 +98,7 @@ TEST_F(ContentTest, LeadersCarryTheirLabelAndEffects) {
     EXPECT_NE(leader->animator, nullptr) << path;
     EXPECT_GT(leader->cloneCountText->transform().position().y, 2.0f) << path;  // above the head
   }
-  GameObject* player = engine::Resources::Instantiate("Prefabs/PlayerNew");
+  GameObject* player = engine::Resources::CloneTemplate("Prefabs/PlayerNew");
   auto* view = player->GetComponent<PlayerViewController>();
   ASSERT_NE(view->windFX, nullptr);
   EXPECT_FALSE(view->windFX->isPlaying());
@@ -106,14 +106,14 @@ TEST_F(ContentTest, LeadersCarryTheirLabelAndEffects) {
   ASSERT_EQ(playerColliders.size(), 1u);
   EXPECT_FALSE(playerColliders[0]->isTrigger());
   // An enemy leader is no obstacle: the player's clones trade lives only with its clones.
-  EXPECT_TRUE(Colliders(*engine::Resources::Instantiate("Prefabs/Enemy")).empty());
+  EXPECT_TRUE(Colliders(*engine::Resources::CloneTemplate("Prefabs/Enemy")).empty());
 }
 
 TEST_F(ContentTest, RingAndFinishHaveTheirBoxes) {
-  GameObject* ring = engine::Resources::Instantiate("Prefabs/MRing");
+  GameObject* ring = engine::Resources::CloneTemplate("Prefabs/MRing");
   ASSERT_EQ(Colliders(*ring).size(), 1u);
   EXPECT_NE(ring->GetComponent<MultiplierViewController>()->text, nullptr);
-  GameObject* finish = engine::Resources::Instantiate("Prefabs/FinishLine");
+  GameObject* finish = engine::Resources::CloneTemplate("Prefabs/FinishLine");
   const auto colliders = Colliders(*finish);
   ASSERT_EQ(colliders.size(), 1u);
   EXPECT_EQ(&colliders[0]->gameObject(), finish);
@@ -134,7 +134,7 @@ bool GroundBelow(Vec3 p, float& groundY) {
 TEST_F(ContentTest, LevelsHaveWhatTheSessionNeeds) {
   for (int n = 1; n <= 4; ++n) {
     const std::string path = "Levels/Level" + std::to_string(n);
-    GameObject* go = engine::Resources::Instantiate(path);
+    GameObject* go = engine::Resources::CloneTemplate(path);
     ASSERT_NE(go, nullptr) << path;
     auto* level = go->GetComponent<LevelViewController>();
     ASSERT_NE(level, nullptr) << path;

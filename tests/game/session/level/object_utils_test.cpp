@@ -1,7 +1,7 @@
 #include <string>
 
 #include "engine/core/transform.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "game/services/pool/object_pool.h"
 #include "game/session/level/object_utils.h"
 #include "game/session/rings/multiplier_view_controller.h"

@@ -8,7 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "game/services/core/mini_bus.h"
 #include "game/services/core/service_locator.h"
 #include "game/services/util/haptic_service.h"
@@ -38,7 +38,7 @@ class CharacterTest : public ::testing::Test {
     go->transform().setPosition(position);
     T* leader = go->AddComponent<T>();
     engine::GameObject* label = engine::Scene::Active().CreateObject("Count", &go->transform());
-    leader->cloneCountText = label->AddComponent<engine::TextMesh>();
+    leader->cloneCountText = label->AddComponent<engine::WorldText>();
     leader->gameData = &game;
     return leader;
   }

@@ -41,7 +41,7 @@ TEST_F(CharacterTest, ShowStartsAFreshAgentAndCrowd) {
 TEST_F(CharacterTest, CountLabelIsWrittenOnlyWhenTheCountChanges) {
   auto* leader = MakeLeader();
   leader->Show();
-  engine::TextMesh& label = *leader->cloneCountText;
+  engine::WorldText& label = *leader->cloneCountText;
   label.SetText("untouched");
   leader->Update();
   EXPECT_EQ(label.text, "untouched");  // 0 clones is what Show assumed
@@ -195,20 +195,20 @@ TEST_F(CharacterTest, RagdollLeavesPhysicsInTheCapturedPose) {
     go->transform().setLocalPosition(p.position);
     go->transform().setLocalEulerAngles(p.euler);
     go->AddComponent<engine::BoxCollider>();
-    go->AddComponent<engine::Rigidbody>();
+    go->AddComponent<engine::RigidBody>();
     go->SetActive(p.active);
     objects.push_back(go);
   }
 
   ragdoll->Initialize();
   ASSERT_EQ(ragdoll->rigidbodies.size(), 2u);  // the inactive part is not collected
-  for (engine::Rigidbody* rb : ragdoll->rigidbodies) EXPECT_TRUE(rb->isKinematic());
+  for (engine::RigidBody* rb : ragdoll->rigidbodies) EXPECT_TRUE(rb->isKinematic());
   EXPECT_FALSE(ragdoll->IsRagdolled());
 
   ragdoll->SetRagdoll(true);
   EXPECT_TRUE(ragdoll->IsRagdolled());
   EXPECT_FALSE(animator->enabled());
-  for (engine::Rigidbody* rb : ragdoll->rigidbodies) EXPECT_FALSE(rb->isKinematic());
+  for (engine::RigidBody* rb : ragdoll->rigidbodies) EXPECT_FALSE(rb->isKinematic());
   for (engine::GameObject* go : objects) {
     go->transform().setLocalPosition(Vec3(9, -9, 9));
     go->transform().setLocalEulerAngles(Vec3(45, 45, 45));

@@ -39,10 +39,10 @@ struct TextCharacterInfo {
 // A world-space text label (e.g. a ring's "+10"). The glyph quads are rebuilt when the text
 // or a layout field changes; between rebuilds callers may edit the vertices (positions,
 // colours) to animate single characters.
-class TextMesh : public Component {
+class WorldText : public Component {
  public:
-  TextMesh() = default;
-  ~TextMesh() override;
+  WorldText() = default;
+  ~WorldText() override;
 
   std::string text;
   Vec4 color{1.0f};
@@ -64,14 +64,14 @@ class TextMesh : public Component {
   int characterCount() { return static_cast<int>(characterInfo().size()); }
   const Font* activeFont() const;
 
-  static const std::vector<TextMesh*>& live() { return LiveList<TextMesh>::items(); }
+  static const std::vector<WorldText*>& live() { return LiveList<WorldText>::items(); }
 
-  const char* typeName() const override { return "TextMesh"; }
+  const char* typeName() const override { return "WorldText"; }
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  friend class LiveList<TextMesh>;
+  friend class LiveList<WorldText>;
   void Build();
   bool Stale() const;
   std::vector<TextVertex> vertices_;

@@ -1,4 +1,4 @@
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
@@ -11,16 +11,16 @@ namespace {
 using engine::Vec3;
 using engine::Vec4;
 
-class TextMeshTest : public SceneTest {
+class WorldTextTest : public SceneTest {
  protected:
-  engine::TextMesh* Label(const std::string& text) {
-    auto* t = scene().CreateObject("Label")->AddComponent<engine::TextMesh>();
+  engine::WorldText* Label(const std::string& text) {
+    auto* t = scene().CreateObject("Label")->AddComponent<engine::WorldText>();
     t->text = text;
     return t;
   }
 };
 
-TEST_F(TextMeshTest, BuildsOneQuadPerVisibleCharacterCentredOnTheAnchor) {
+TEST_F(WorldTextTest, BuildsOneQuadPerVisibleCharacterCentredOnTheAnchor) {
   ASSERT_NE(engine::Font::Default(), nullptr) << "the default font ships in content/fonts";
   auto* t = Label("+10");
   EXPECT_EQ(t->characterCount(), 3);
@@ -56,7 +56,7 @@ TEST_F(TextMeshTest, BuildsOneQuadPerVisibleCharacterCentredOnTheAnchor) {
   EXPECT_GE(t->vertices()[0].position.y, -1e-3f);
 }
 
-TEST_F(TextMeshTest, VertexEditsStayUntilTheTextChanges) {
+TEST_F(WorldTextTest, VertexEditsStayUntilTheTextChanges) {
   auto* t = Label("AB");
   t->vertices()[0].color = Vec4(1, 0, 0, 1);
   t->vertices()[0].position.y += 0.5f;
@@ -78,7 +78,7 @@ TEST_F(TextImageTest, LabelsFaceTheCameraAndShowTheirColour) {
   engine::Camera* cam = MakeCamera({0, 0, -6}, engine::FromEuler({0, 30, 0}));
   cam->clearFlags = engine::CameraClearFlags::SolidColor;
   cam->backgroundColor = Vec4(0, 0, 0, 1);
-  auto* t = scene().CreateObject("Label")->AddComponent<engine::TextMesh>();
+  auto* t = scene().CreateObject("Label")->AddComponent<engine::WorldText>();
   t->text = "III+10";
   t->color = Vec4(1, 0.9f, 0.1f, 1);
   t->characterSize = 3;

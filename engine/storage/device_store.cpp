@@ -1,4 +1,4 @@
-#include "engine/storage/player_prefs.h"
+#include "engine/storage/device_store.h"
 
 #include <limits>
 #include <memory>
@@ -23,9 +23,9 @@ std::unique_ptr<KeyValueStore> OpenOrFallBack(const std::string& path) {
   KeyValueStore::OpenResult result;
   std::string note;
   auto store = KeyValueStore::Open(path, result, note);
-  if (result == KeyValueStore::OpenResult::kRecovered) Log::Error("PlayerPrefs: " + note);
+  if (result == KeyValueStore::OpenResult::kRecovered) Log::Error("DeviceStore: " + note);
   if (store) return store;
-  Log::Error("PlayerPrefs: cannot open the store " + path + ": " + note +
+  Log::Error("DeviceStore: cannot open the store " + path + ": " + note +
              "; values are kept in memory for this run");
   return KeyValueStore::OpenInMemory();
 }
@@ -34,7 +34,7 @@ std::unique_ptr<KeyValueStore> OpenOrFallBack(const std::string& path) {
 KeyValueStore* Store() {
   auto& s = S();
   if (!s.store) {
-    s.store = OpenOrFallBack(Application::persistentDataPath() + "/" + PlayerPrefs::kFileName);
+    s.store = OpenOrFallBack(Application::persistentDataPath() + "/" + DeviceStore::kFileName);
   }
   return s.store.get();
 }
@@ -48,7 +48,7 @@ auto Locked(F&& fn) {
 bool Write(std::string_view key, const KeyValueStore::Value& value) {
   return Locked([&](KeyValueStore* store) {
     if (store && store->Set(key, value)) return true;
-    Log::Error("PlayerPrefs: cannot write \"" + std::string(key) +
+    Log::Error("DeviceStore: cannot write \"" + std::string(key) +
                "\": " + (store ? store->lastError() : std::string("no store")));
     return false;
   });
@@ -61,11 +61,11 @@ std::optional<KeyValueStore::Value> Read(std::string_view key) {
 }
 }  // namespace
 
-bool PlayerPrefs::SetInt(std::string_view key, int value) {
+bool DeviceStore::SetInt(std::string_view key, int value) {
   return Write(key, static_cast<std::int64_t>(value));
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+int DeviceStore::GetInt(std::string_view key, int defaultValue) {
   const auto value = Read(key);
   const auto* i = value ? std::get_if<std::int64_t>(&*value) : nullptr;
   // A number written by anything other than SetInt may not fit.
@@ -75,63 +75,63 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   return static_cast<int>(*i);
 }
 
-bool PlayerPrefs::SetFloat(std::string_view key, float value) {
+bool DeviceStore::SetFloat(std::string_view key, float value) {
   return Write(key, static_cast<double>(value));
 }
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+float DeviceStore::GetFloat(std::string_view key, float defaultValue) {
   const auto value = Read(key);
   const auto* f = value ? std::get_if<double>(&*value) : nullptr;
   return f ? static_cast<float>(*f) : defaultValue;
 }
 
-bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+bool DeviceStore::SetString(std::string_view key, std::string_view value) {
   return Write(key, std::string(value));
 }
 
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+std::string DeviceStore::GetString(std::string_view key, std::string_view defaultValue) {
   auto value = Read(key);
   auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
   return text ? std::move(*text) : std::string(defaultValue);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) {
+bool DeviceStore::HasKey(std::string_view key) {
   return Locked([&](KeyValueStore* store) { return store && store->Has(key); });
 }
 
-bool PlayerPrefs::DeleteKey(std::string_view key) {
+bool DeviceStore::DeleteKey(std::string_view key) {
   return Locked([&](KeyValueStore* store) {
     if (store && store->Delete(key)) return true;
-    Log::Error("PlayerPrefs: cannot delete \"" + std::string(key) + "\"");
+    Log::Error("DeviceStore: cannot delete \"" + std::string(key) + "\"");
     return false;
   });
 }
 
-bool PlayerPrefs::DeleteAll() {
+bool DeviceStore::DeleteAll() {
   return Locked([&](KeyValueStore* store) {
     if (store && store->DeleteAll()) return true;
-    Log::Error("PlayerPrefs: cannot delete the stored values");
+    Log::Error("DeviceStore: cannot delete the stored values");
     return false;
   });
 }
 
-bool PlayerPrefs::Save() {
+bool DeviceStore::Save() {
   return Locked([&](KeyValueStore* store) { return store && store->Flush(); });
 }
 
-bool PlayerPrefs::Open(const std::string& path) {
+bool DeviceStore::Open(const std::string& path) {
   std::lock_guard lock(S().mutex);
   S().store.reset();
   S().store = OpenOrFallBack(path);
   return S().store && !S().store->inMemory();
 }
 
-void PlayerPrefs::Close() {
+void DeviceStore::Close() {
   std::lock_guard lock(S().mutex);
   S().store.reset();
 }
 
-std::string PlayerPrefs::path() {
+std::string DeviceStore::path() {
   std::lock_guard lock(S().mutex);
   return S().store ? S().store->path() : std::string();
 }

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class PlayerPrefs {
+class DeviceStore {
  public:
   static constexpr const char* kFileName = "store.db";
 

@@ -1,44 +1,44 @@
-#include "engine/render/text_mesh.h"
+#include "engine/render/world_text.h"
 
 #include <algorithm>
 
 namespace engine {
 
-TextMesh::~TextMesh() {
-  LiveList<TextMesh>::Remove(liveSlot_);
+WorldText::~WorldText() {
+  LiveList<WorldText>::Remove(liveSlot_);
 }
-void TextMesh::OnEnable() {
-  LiveList<TextMesh>::Add(this, liveSlot_);
+void WorldText::OnEnable() {
+  LiveList<WorldText>::Add(this, liveSlot_);
 }
-void TextMesh::OnDisable() {
-  LiveList<TextMesh>::Remove(liveSlot_);
+void WorldText::OnDisable() {
+  LiveList<WorldText>::Remove(liveSlot_);
 }
 
-const Font* TextMesh::activeFont() const {
+const Font* WorldText::activeFont() const {
   return font ? font.get() : Font::Default().get();
 }
 
-bool TextMesh::Stale() const {
+bool WorldText::Stale() const {
   return built_.text != text || built_.color != color || built_.characterSize != characterSize ||
          built_.anchor != anchor || built_.alignment != alignment ||
          built_.lineSpacing != lineSpacing || built_.font != activeFont();
 }
 
-void TextMesh::ForceMeshUpdate(bool force) {
+void WorldText::ForceMeshUpdate(bool force) {
   if (force || Stale()) Build();
 }
 
-std::vector<TextVertex>& TextMesh::vertices() {
+std::vector<TextVertex>& WorldText::vertices() {
   ForceMeshUpdate(false);
   return vertices_;
 }
 
-const std::vector<TextCharacterInfo>& TextMesh::characterInfo() {
+const std::vector<TextCharacterInfo>& WorldText::characterInfo() {
   ForceMeshUpdate(false);
   return chars_;
 }
 
-void TextMesh::Build() {
+void WorldText::Build() {
   const Font* f = activeFont();
   built_ = {text, color, characterSize, anchor, alignment, lineSpacing, f};
   vertices_.clear();
