@@ -49,6 +49,7 @@ void SessionController::Initialize() {
   Append<SessionStateController>();
   Append<LevelController>();
   Append<InputController>();
+  input_ = static_cast<InputController*>(controllers_.back().get());
   Append<SwingController>();
   Append<SwingMovementController>();
   Append<CloneController>();
@@ -78,6 +79,8 @@ void SessionController::Pause(bool isPaused) {
 void SessionController::PauseGame() {
   TheMono().RemoveUpdateListener(engine::Action(this, &SessionController::Execute));
   if (SessionData* session = gameData.sessionData()) session->isPaused = true;
+  // A finger held into the pause would otherwise steer or release on resuming.
+  input_->DropFinger();
   SessionMenus::Present(SessionMenu::PauseMenu);
 }
 

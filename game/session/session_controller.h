@@ -6,6 +6,7 @@
 #include "game/session/i_controller.h"
 
 class GameData;
+class InputController;
 
 // One play session: a new SessionData, the controllers in their fixed order, one update
 // listener that steps them every frame and a pause listener; torn down by Destroy.
@@ -43,5 +44,6 @@ class SessionController : public IController {
 
   GameData& gameData;
   std::vector<std::unique_ptr<IController>> controllers_;
+  InputController* input_ = nullptr;
   bool destroyed_ = false;
 };

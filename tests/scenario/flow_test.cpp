@@ -8,13 +8,20 @@ using scenario::FirstFrameWhere;
 using scenario::RunApp;
 
 // Start, pause behind the in-game menu, resume: the menus, the session state and the
-// session's stepping seen through the trace.
+// session's stepping seen through the trace. A finger held into the pause drags and lifts
+// behind the pause menu: it neither steers nor releases.
 TEST(ScenarioFlow, StartPauseResume) {
   const std::string dir = scenario::TempDir("flow_input");
   const std::string input = scenario::WriteFile(dir, "input.json", R"([
     {"frame": 20, "type": "button", "name": "StartButton"},
+    {"frame": 50, "type": "down", "x": 270, "y": 600},
     {"frame": 60, "type": "pause"},
+    {"frame": 62, "type": "move", "x": 300, "y": 600},
+    {"frame": 66, "type": "move", "x": 360, "y": 600},
     {"frame": 70, "type": "resume"},
+    {"frame": 80, "type": "move", "x": 390, "y": 600},
+    {"frame": 84, "type": "move", "x": 450, "y": 600},
+    {"frame": 90, "type": "up", "x": 450, "y": 600},
     {"frame": 120, "type": "button", "name": "ResumeButton"}
   ])");
   const auto run = RunApp("flow", "--frames 160 --seed 1 --input '" + input + "'");
@@ -34,6 +41,8 @@ TEST(ScenarioFlow, StartPauseResume) {
   EXPECT_EQ(at75["menu"], "PauseMenu");
   EXPECT_EQ(at110["menu"], "PauseMenu");
   EXPECT_EQ(at75["player"]["pos"], at110["player"]["pos"]);
+  EXPECT_EQ(run.trace[59]["player"], at110["player"]);  // frame 60 holds the paused pose
+  EXPECT_EQ(at110["player"]["state"], "Hooking");
   const auto& at150 = run.trace[149];
   EXPECT_EQ(at150["menu"], "InGameMenu");
   EXPECT_NE(at150["player"]["pos"], at110["player"]["pos"]);
@@ -58,10 +67,12 @@ TEST(ScenarioFlow, SameSeedSameTraceAnyWorkerCount) {
                                      {80, R"("type": "down", "x": 270, "y": 400)"},
                                      {90, R"("type": "move", "x": 300, "y": 400)"},
                                      {130, R"("type": "up", "x": 300, "y": 400)"}};
-  for (int frame = 3; frame < 140; frame += 2) byFrame.emplace(frame, R"("type": "key", "key": "space")");
+  for (int frame = 3; frame < 140; frame += 2)
+    byFrame.emplace(frame, R"("type": "key", "key": "space")");
   std::string entries;
   for (const auto& [frame, body] : byFrame) {
-    entries += (entries.empty() ? "" : ", ") + std::string(R"({"frame": )") + std::to_string(frame) + ", " + body + "}";
+    entries += (entries.empty() ? "" : ", ") + std::string(R"({"frame": )") +
+               std::to_string(frame) + ", " + body + "}";
   }
   const std::string input = scenario::WriteFile(dir, "input.json", "[" + entries + "]");
   const std::string flags = "--frames 240 --seed 3 --input '" + input + "'";

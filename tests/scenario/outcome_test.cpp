@@ -13,8 +13,8 @@ using scenario::Outcomes;
 // level's kill height and the level is lost (it would otherwise fall forever).
 TEST(ScenarioOutcome, NoSwingLosesTheLevel) {
   const std::string dir = scenario::TempDir("lose_input");
-  const std::string input =
-      scenario::WriteFile(dir, "input.json", R"([{"frame": 30, "type": "button", "name": "StartButton"}])");
+  const std::string input = scenario::WriteFile(
+      dir, "input.json", R"([{"frame": 30, "type": "button", "name": "StartButton"}])");
   const auto run = RunApp("lose", "--frames 1500 --seed 1 --input '" + input + "'");
   ASSERT_EQ(run.exitStatus, 0);
   const auto outcomes = Outcomes(run);
@@ -24,3 +24,21 @@ TEST(ScenarioOutcome, NoSwingLosesTheLevel) {
   EXPECT_EQ(run.trace.back()["menu"], "EndGameMenu");
 }
 
+// The bot plays level 1 while a second finger drags sideways every frame across the finish
+// crossing: input closes there with the finger down, the crowd stops drifting with it and
+// meets the enemy crowd, and the level ends.
+TEST(ScenarioOutcome, DragThroughTheFinishStillEndsTheLevel) {
+  std::string entries = R"({"frame": 1178, "type": "down", "x": 285, "y": 600})";
+  for (int frame = 1180; frame <= 1330; ++frame) {
+    entries += R"(,{"frame": )" + std::to_string(frame) + R"(, "type": "move", "x": )" +
+               (frame % 2 ? "270" : "300") + R"(, "y": 600})";
+  }
+  const std::string dir = scenario::TempDir("finish_drag_input");
+  const std::string input = scenario::WriteFile(dir, "input.json", "[" + entries + "]");
+  const auto run =
+      RunApp("finish_drag", "--autoplay --frames 1500 --seed 1 --input '" + input + "'");
+  ASSERT_EQ(run.exitStatus, 0);
+  const auto outcomes = Outcomes(run);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes.front(), (std::pair<int, std::string>{1, "win"}));
+}

@@ -42,9 +42,28 @@ void InputController::Destroy() {
   Input::RemoveListener(FingerPhase::Up, Listener(this, &InputController::OnFingerUp));
 }
 
+void InputController::Execute() {
+  SessionData* session = gameData->sessionData();
+  if (!session) return;
+  const bool open = OpenSession() != nullptr;
+  if (wasOpen_ && !open) DropFinger();
+  wasOpen_ = open;
+  if (!steeredThisFrame_) session->playerInputDisplacementLastFrame = engine::Vec3(0.0f);
+  steeredThisFrame_ = false;
+}
+
+void InputController::DropFinger() {
+  fingerDropped_ = true;
+  steeredThisFrame_ = false;
+  SessionData* session = gameData->sessionData();
+  if (!session) return;
+  session->touchDown = false;
+  session->playerInputDisplacementLastFrame = engine::Vec3(0.0f);
+}
+
 SessionData* InputController::OpenSession() const {
   SessionData* session = gameData->sessionData();
-  if (!session || !session->isPlayable) return nullptr;
+  if (!session || !session->isPlayable || session->isPaused) return nullptr;
   const SessionState state = session->state();
   if (state != SessionState::COUNTDOWN && state != SessionState::PLAY) return nullptr;
   return session;
@@ -53,6 +72,7 @@ SessionData* InputController::OpenSession() const {
 void InputController::OnFingerDown(const engine::Finger& finger) {
   SessionData* session = OpenSession();
   if (!session) return;
+  fingerDropped_ = false;
   session->inputStartPos = finger.screenPosition;
   session->inputLastPos = finger.screenPosition;
   session->playerInputDisplacementLastFrame = engine::Vec3(0.0f);
@@ -70,7 +90,7 @@ void InputController::OnFingerDown(const engine::Finger& finger) {
 
 void InputController::OnFingerSet(const engine::Finger& finger) {
   SessionData* session = OpenSession();
-  if (!session) return;
+  if (!session || fingerDropped_) return;
   PlayerViewController* player = session->player;
   if (!player || player->GetCharacterState() == CharacterState::Battle) return;
 
@@ -91,13 +111,14 @@ void InputController::OnFingerSet(const engine::Finger& finger) {
     agent.position += (target - agent.position) * kSteerBlend;
     body.setPosition(agent.position);
     session->playerInputDisplacementLastFrame = body.position() - old;
+    steeredThisFrame_ = true;
   }
   session->inputLastPos = finger.screenPosition;
 }
 
 void InputController::OnFingerUp(const engine::Finger& /*finger*/) {
   SessionData* session = OpenSession();
-  if (!session) return;
+  if (!session || fingerDropped_) return;
   session->touchDown = false;
   session->playerInputDisplacementLastFrame = engine::Vec3(0.0f);
 

@@ -13,7 +13,11 @@ class SessionData;
 
 // The player's one finger. A press shoots the rope (a runner jumps first), a held finger's
 // horizontal drag steers the player sideways, a release lets go with a forward push. Input is
-// open only while the session is playable in COUNTDOWN or PLAY.
+// open only while the session is playable in COUNTDOWN or PLAY and not paused.
+//
+// A finger's effects last only while input is open: when it closes (the finish crossing, a
+// pause) the held finger is dropped, so neither a stale steering displacement nor a pending
+// press outlives it, and that finger's later updates and release do nothing.
 class InputController : public IController {
  public:
   // Steering moves the player this share of the way to its target each frame, and never
@@ -28,8 +32,13 @@ class InputController : public IController {
   void OnFingerSet(const engine::Finger& finger);
   void OnFingerUp(const engine::Finger& finger);
 
-  void Execute() override {}
+  // Drops the finger when input has closed since the last frame, and clears the steering
+  // displacement of a frame in which the finger did not steer.
+  void Execute() override;
   void Destroy() override;
+  // Forgets the held finger: no press pending, no displacement, and its updates and release
+  // are ignored until the next press.
+  void DropFinger();
 
   // `dir` turned by `theta` degrees about the world up axis.
   static engine::Vec3 RotateBy(engine::Vec3 dir, float theta);
@@ -45,4 +54,8 @@ class InputController : public IController {
  private:
   // The running session when input is open for it, else null.
   SessionData* OpenSession() const;
+
+  bool fingerDropped_ = false;
+  bool steeredThisFrame_ = false;
+  bool wasOpen_ = false;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input_script.h"
+#include "game/views/characters/player_view_controller.h"
 #include "session_fixture.h"
 
 namespace session_test {
@@ -31,6 +33,40 @@ TEST_F(SessionTest, BackgroundDuringPlayPausesUntilTheResumeButton) {
   PublishResume(true);
   EXPECT_TRUE(Session()->isPaused);
   EXPECT_FALSE(SessionSteps());
+}
+
+// A finger held into a pause neither steers nor releases once play resumes: it was dropped.
+TEST_F(SessionTest, PauseDropsTheHeldFinger) {
+  Boot();
+  SetState(SessionState::PLAY);
+  Session()->isPlayable = true;
+  Step();
+  PlayerViewController* player = Session()->player;
+  ASSERT_NE(player, nullptr);
+  auto send = [](engine::InputScriptEntry::Type type, float x) {
+    engine::InputScriptEntry e;
+    e.type = type;
+    e.position = engine::Vec2(x, 600);
+    engine::Input::Inject(e);
+  };
+  send(engine::InputScriptEntry::Type::Down, 500);
+  Step();
+  ASSERT_TRUE(Session()->touchDown);
+  engine::Runtime::Get().SetApplicationPaused(true);
+  EXPECT_FALSE(Session()->touchDown);
+  engine::Runtime::Get().SetApplicationPaused(false);
+  PublishResume(false);
+  const float x = player->transform().position().x;
+  const CharacterState state = player->GetCharacterState();
+  for (int i = 1; i <= 5; ++i) {
+    send(engine::InputScriptEntry::Type::Move, 500.0f + 40.0f * static_cast<float>(i));
+    Step();
+  }
+  send(engine::InputScriptEntry::Type::Up, 700);
+  Step();
+  EXPECT_FLOAT_EQ(player->transform().position().x, x);
+  EXPECT_EQ(player->GetCharacterState(), state);
+  EXPECT_FALSE(Session()->touchDown);
 }
 
 TEST_F(SessionTest, BackgroundOutsidePlayOnlySaves) {

@@ -199,6 +199,76 @@ TEST_F(InputControllerTest, ReleasePushesForwardAndFliesUnlessGroundedOrDone) {
   }
 }
 
+// The crowd adds this displacement every frame: a value left from an earlier frame (a held
+// finger in Battle, or input closed at the finish) would carry the clones off sideways.
+TEST_F(InputControllerTest, DisplacementLastsOnlyForTheFrameThatSteered) {
+  Play();
+  Place(Vec3(0, 5, 40), Vec3(0), CharacterState::Swinging);
+  input->OnFingerDown(At(200));
+  input->OnFingerSet(At(240));
+  input->Execute();
+  EXPECT_GT(session().playerInputDisplacementLastFrame.x, 0.4f);
+
+  struct Case {
+    const char* what;
+    CharacterState state;
+    bool playable;
+  };
+  for (const Case c : {Case{"no update", CharacterState::Swinging, true},
+                       Case{"held in Battle", CharacterState::Battle, true},
+                       Case{"input closed", CharacterState::Flying, false}}) {
+    SCOPED_TRACE(c.what);
+    Play();
+    Place(Vec3(0, 5, 40), Vec3(0), CharacterState::Swinging);
+    input->OnFingerDown(At(200));
+    input->OnFingerSet(At(240));
+    input->Execute();
+    player->characterState = c.state;
+    session().isPlayable = c.playable;
+    if (c.state == CharacterState::Battle || !c.playable) input->OnFingerSet(At(280));
+    input->Execute();
+    ExpectVec(session().playerInputDisplacementLastFrame, Vec3(0));
+    input->OnFingerUp(At(280));
+  }
+}
+
+// At the finish crossing input closes with the finger still down: its press must not shoot the
+// rope later, and its release must neither push nor change the state.
+TEST_F(InputControllerTest, ClosingInputDropsTheHeldFinger) {
+  Play();
+  input->Execute();
+  Place(Vec3(0, 5, 40), Vec3(0, 12, 20), CharacterState::Running);
+  input->OnFingerDown(At(200));
+  ASSERT_EQ(player->characterState, CharacterState::Jumping);
+  ASSERT_TRUE(session().touchDown);
+  session().isPlayable = false;  // the finish line
+  input->Execute();
+  EXPECT_FALSE(session().touchDown);
+  const Vec3 velocity = agent().velocity;
+  session().isPlayable = true;  // even were it open again, that finger stays dropped
+  input->OnFingerSet(At(260));
+  input->OnFingerUp(At(260));
+  EXPECT_EQ(player->characterState, CharacterState::Jumping);
+  ExpectVec(agent().velocity, velocity);
+  ExpectVec(agent().position, Vec3(0, 5, 40));
+  input->OnFingerDown(At(100));  // a new press is taken
+  EXPECT_TRUE(session().touchDown);
+}
+
+TEST_F(InputControllerTest, FingerEventsDoNothingWhilePaused) {
+  Play();
+  Place(Vec3(0, 5, 40), Vec3(0, 3, 20), CharacterState::Swinging);
+  input->OnFingerDown(At(200));
+  session().isPaused = true;
+  input->OnFingerSet(At(260));
+  input->OnFingerUp(At(260));
+  EXPECT_EQ(player->characterState, CharacterState::Swinging);
+  ExpectVec(agent().position, Vec3(0, 5, 40));
+  ExpectVec(agent().velocity, Vec3(0, 3, 20));
+  input->OnFingerDown(At(100));
+  EXPECT_EQ(session().inputStartPos, Vec2(200, 300));
+}
+
 TEST_F(InputControllerTest, ListensToTheEngineFingerUntilDestroyed) {
   Play();
   Place(Vec3(0, 5, 40), Vec3(0), CharacterState::Flying);
