@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "game/session/crowd/clone_controller.h"
 #include "tests/game/session/controllers/controllers_fixture.h"
 
 namespace controllers_test {
@@ -256,7 +257,11 @@ TEST_F(CloneControllerTest, PlayerDisplacementCarriesOnlyThePlayersCrowd) {
   for (const CloneViewController* c : Player().clones) mine.push_back(c->transform().position());
   for (const CloneViewController* c : MainEnemy().clones)
     theirs.push_back(c->transform().position());
-  Step();
+  // The crowd step alone: a whole frame would have the input step clear a displacement that
+  // no finger made this frame.
+  for (const auto& controller : main_->GetSessionController()->controllers()) {
+    if (auto* crowd = dynamic_cast<CloneController*>(controller.get())) crowd->Execute();
+  }
   // Flocking adds at most (2 + 1 + 10) x 32 / 60 / 60 ~ 0.12 on top of the carried motion.
   for (std::size_t i = 0; i < mine.size(); ++i) {
     EXPECT_LT(glm::distance(Player().clones[i]->transform().position(), mine[i] + swing + steer),
