@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/frame_data.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -121,6 +122,7 @@ void FrameBuilder::Build(Camera* camera, int width, int height, FrameData& frame
 
   CollectMeshes(frame);
   CollectLines(frame);
+  CollectDebugLines(frame);
   CollectParticles(frame);
   CollectTexts(frame);
 
@@ -215,6 +217,25 @@ void FrameBuilder::CollectLines(FrameData& frame) {
       const std::uint32_t a = base + static_cast<std::uint32_t>(i) * 2;
       frame.lineIndices.insert(frame.lineIndices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }
+  }
+}
+
+void FrameBuilder::CollectDebugLines(FrameData& frame) {
+  const Vec3 eye = frame.view.position;
+  for (const DebugLines::Line& l : DebugLines::lines()) {
+    const Vec3 tangent = SafeNormalize(l.to - l.from);
+    if (SqrMagnitude(tangent) == 0.0f) continue;
+    const auto base = static_cast<std::uint32_t>(frame.lineVertices.size());
+    for (const Vec3 p : {l.from, l.to}) {
+      // About two pixels wide at any distance.
+      const float half = frame.view.pixelSpread * std::max(Distance(eye, p), 1e-3f);
+      Vec3 side = SafeNormalize(glm::cross(tangent, eye - p));
+      if (SqrMagnitude(side) == 0.0f) side = SafeNormalize(glm::cross(tangent, frame.view.up));
+      frame.lineVertices.push_back({p - side * half, l.color});
+      frame.lineVertices.push_back({p + side * half, l.color});
+    }
+    frame.lineIndices.insert(frame.lineIndices.end(),
+                             {base, base + 1, base + 3, base, base + 3, base + 2});
   }
 }
 

@@ -92,6 +92,7 @@ class FrameBuilder {
   TextBatch& TextBatchFor(TextureHandle texture, FrameData& frame);
   void CollectMeshes(FrameData& frame);
   void CollectLines(FrameData& frame);
+  void CollectDebugLines(FrameData& frame);
   void CollectParticles(FrameData& frame);
   void CollectTexts(FrameData& frame);
 

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
@@ -89,9 +90,10 @@ void Renderer::RenderFrame() {
   Draw(frame_, stats);
   stats_ = stats;
   ++framesRendered_;
-  // The submitted overlay belongs to this frame only.
+  // The submitted overlay and debug lines belong to this frame only.
   pendingOverlay_.clear();
   pendingCommands_.clear();
+  DebugLines::Clear();
   Present();
 }
 

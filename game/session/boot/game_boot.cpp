@@ -7,6 +7,7 @@
 #include "engine/render/register_render_components.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/ui_components.h"
+#include "game/maze/register_maze_components.h"
 #include "game/menus/menu_component_fields.h"
 #include "game/menus/screens/register_menu_components.h"
 #include "game/services/audio/register_audio_components.h"
@@ -37,13 +38,15 @@ void GameBoot::RegisterAllComponents() {
   RegisterMenuFrameworkComponents();
   RegisterMenuComponents();
   RegisterSessionComponents();
+  RegisterMazeComponents();
 }
 
 bool GameBoot::Start(int level) {
   RegisterAllComponents();
   engine::GameObject* root = engine::Resources::CloneTemplate(kScenePath);
   if (!root || !Main::Instance()) {
-    engine::Log::Error(std::string("GameBoot: the game scene \"") + kScenePath + "\" could not be built");
+    engine::Log::Error(std::string("GameBoot: the game scene \"") + kScenePath +
+                       "\" could not be built");
     return false;
   }
   if (level > 0) {

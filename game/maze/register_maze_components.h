@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the maze components with the component registry.
+void RegisterMazeComponents();
