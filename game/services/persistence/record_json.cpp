@@ -1,7 +1,9 @@
 #include "game/services/persistence/record_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace record_json {
 namespace {
@@ -68,7 +70,7 @@ bool ReadFloatingPoint(const OrderedJson& j, double& out, std::string& error) {
     if (s == "Infinity") return out = HUGE_VAL, true;
     if (s == "-Infinity") return out = -HUGE_VAL, true;
   }
-  error = "expected a number, got " + j.dump();
+  error = "expected a number, got " + Describe(j);
   return false;
 }
 
@@ -78,7 +80,7 @@ bool ReadInteger(const OrderedJson& j, long long minValue, long long maxValue, l
     if (j.is_number_unsigned()) {
       const auto u = j.get<unsigned long long>();
       if (u > static_cast<unsigned long long>(maxValue)) {
-        return error = "integer out of range: " + j.dump(), false;
+        return error = "integer out of range: " + Describe(j), false;
       }
       out = static_cast<long long>(u);
     } else {
@@ -88,14 +90,56 @@ bool ReadInteger(const OrderedJson& j, long long minValue, long long maxValue, l
     // A whole number written with a fraction part ("3.0") still names an integer.
     const double d = j.get<double>();
     if (!std::isfinite(d) || d != std::floor(d) || d < -9.2e18 || d > 9.2e18) {
-      return error = "expected an integer, got " + j.dump(), false;
+      return error = "expected an integer, got " + Describe(j), false;
     }
     out = static_cast<long long>(d);
   } else {
-    return error = "expected an integer, got " + j.dump(), false;
+    return error = "expected an integer, got " + Describe(j), false;
   }
-  if (out < minValue || out > maxValue) return error = "integer out of range: " + j.dump(), false;
+  if (out < minValue || out > maxValue)
+    return error = "integer out of range: " + Describe(j), false;
   return true;
+}
+
+std::string Describe(const OrderedJson& j, std::size_t limit) {
+  std::string out = std::string(j.type_name()) + " ";
+  const std::size_t end = out.size() + limit;
+  struct Open {
+    const OrderedJson* value;
+    OrderedJson::const_iterator next;
+  };
+  std::vector<Open> open;
+  auto start = [&](const OrderedJson& v) {
+    if (v.is_array() || v.is_object()) {
+      out += v.is_array() ? '[' : '{';
+      open.push_back({&v, v.cbegin()});
+    } else if (v.is_string()) {
+      WriteText(std::string_view(v.get_ref<const std::string&>()).substr(0, limit), out);
+    } else {
+      out += v.dump();  // a scalar: no nesting
+    }
+  };
+  start(j);
+  while (!open.empty() && out.size() < end) {
+    Open& top = open.back();
+    if (top.next == top.value->cend()) {
+      out += top.value->is_array() ? ']' : '}';
+      open.pop_back();
+      continue;
+    }
+    if (top.next != top.value->cbegin()) out += ',';
+    const auto item = top.next++;
+    if (top.value->is_object()) {
+      WriteText(std::string_view(item.key()).substr(0, limit), out);
+      out += ':';
+    }
+    start(*item);  // may grow `open`: `top` is not used after this
+  }
+  if (out.size() > end || !open.empty()) {
+    out.resize(std::min(out.size(), end));
+    out += "...";
+  }
+  return out;
 }
 
 std::optional<OrderedJson> Parse(std::string_view text, std::string& error) {
@@ -115,8 +159,4 @@ std::string RecordJson::Indent(const std::string& compact) {
   std::string error;
   auto parsed = record_json::Parse(compact, error);
   return parsed ? parsed->dump(4) : compact;
-}
-
-std::string RecordJson::TypeText(const OrderedJson& j) {
-  return std::string(j.type_name()) + " " + j.dump().substr(0, 40);
 }

@@ -62,6 +62,10 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 bool ReadFloatingPoint(const OrderedJson& j, double& out, std::string& error);
 bool ReadInteger(const OrderedJson& j, long long minValue, long long maxValue, long long& out,
                  std::string& error);
+// A bad value for an error text: its type and the start of its JSON text, at most `limit`
+// characters and "..." when cut. Built without recursion, so a value nested a hundred
+// thousand levels deep (a hostile store) is described as cheaply as a flat one.
+std::string Describe(const OrderedJson& j, std::size_t limit = 40);
 
 template <class V>
 struct IsVector : std::false_type {};
@@ -244,7 +248,7 @@ void WriteValue(const V& v, std::string& out) {
 template <class V>
 bool ReadValue(const OrderedJson& j, V& out, std::string& error) {
   if constexpr (std::is_same_v<V, bool>) {
-    if (!j.is_boolean()) return error = "expected true or false, got " + j.dump(), false;
+    if (!j.is_boolean()) return error = "expected true or false, got " + Describe(j), false;
     out = j.get<bool>();
   } else if constexpr (std::is_enum_v<V>) {
     using U = std::underlying_type_t<V>;
@@ -272,10 +276,10 @@ bool ReadValue(const OrderedJson& j, V& out, std::string& error) {
       out.clear();
       return true;
     }
-    if (!j.is_string()) return error = "expected a text, got " + j.dump(), false;
+    if (!j.is_string()) return error = "expected a text, got " + Describe(j), false;
     out = j.get<std::string>();
   } else if constexpr (std::is_same_v<V, engine::Vec2> || std::is_same_v<V, engine::Vec3>) {
-    if (!j.is_object()) return error = "expected an object of x, y, z, got " + j.dump(), false;
+    if (!j.is_object()) return error = "expected an object of x, y, z, got " + Describe(j), false;
     constexpr int n = std::is_same_v<V, engine::Vec3> ? 3 : 2;
     const char* names[] = {"x", "y", "z"};
     for (int i = 0; i < n; ++i) {
@@ -299,7 +303,7 @@ bool ReadValue(const OrderedJson& j, V& out, std::string& error) {
       out.clear();
       return true;
     }
-    if (!j.is_array()) return error = "expected an array, got " + j.dump(), false;
+    if (!j.is_array()) return error = "expected an array, got " + Describe(j), false;
     V list;
     list.reserve(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -315,7 +319,7 @@ bool ReadValue(const OrderedJson& j, V& out, std::string& error) {
       out = V{};
       return true;
     }
-    if (!j.is_object()) return error = "expected an object, got " + j.dump(), false;
+    if (!j.is_object()) return error = "expected an object, got " + Describe(j), false;
     V record{};
     std::vector<std::string> mismatched;
     ApplyRecord(j, record, mismatched);
@@ -360,7 +364,7 @@ class RecordJson {
       return result;
     }
     if (!parsed->is_object()) {
-      result.error = "expected an object, got " + TypeText(*parsed);
+      result.error = "expected an object, got " + record_json::Describe(*parsed);
       return result;
     }
     result.kind = RecordReadResult::Kind::Record;
@@ -378,5 +382,4 @@ class RecordJson {
 
  private:
   static std::string Indent(const std::string& compact);
-  static std::string TypeText(const OrderedJson& j);
 };

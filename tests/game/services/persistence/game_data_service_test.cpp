@@ -90,6 +90,25 @@ TEST_F(PersistenceTest, MistypedMembersKeepDefaultsAndTheTextIsKept) {
   EXPECT_TRUE(log_.Contains("unreadable members (Level:"));
 }
 
+// A record nested far deeper than a stack can take, whole or in a member: the game starts,
+// the text is kept aside and the next save writes a readable record.
+TEST_F(PersistenceTest, DeeplyNestedRecordIsKeptAsideAndThePlayerStarts) {
+  const std::string deep(100000, '[');
+  const std::string nested = deep + std::string(100000, ']');
+  for (const std::string& text :
+       {nested, R"({"level":3,"name":)" + nested + "}", R"({"level":3,"name":)" + deep}) {
+    SCOPED_TRACE(text.substr(0, 20));
+    DeviceStore::DeleteAll();
+    DeviceStore::SetString("save_game", text);
+    GameDataService service;
+    auto data = service.LoadGame();
+    ASSERT_NE(data->playerData(), nullptr);
+    EXPECT_EQ(DeviceStore::GetString("save_game_corrupt"), text);
+    service.SaveGame(*data);
+    EXPECT_EQ(DeviceStore::GetString("save_game").front(), '{');
+  }
+}
+
 TEST_F(PersistenceTest, SaveCreateDateIsAbsent) {
   EXPECT_FALSE(GameDataService().GetSaveCreateDate().has_value());
 }

@@ -41,6 +41,18 @@ TEST_F(PersistenceTest, StoredTextOfTheWrongKindGivesTheInitialValue) {
   EXPECT_TRUE(log_.Contains("\"levelAttempts1\" does not hold the value asked for"));
 }
 
+TEST_F(PersistenceTest, DeeplyNestedStoredValueGivesTheInitialValue) {
+  Persistence p;
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  DeviceStore::SetString("levelAttempts1", deep);
+  DeviceStore::SetString("record", R"({"Level":2,"name":)" + deep + "}");
+  EXPECT_EQ(p.Get("levelAttempts1", 7), 7);
+  PlayerData initial;
+  initial.Level = 9;
+  EXPECT_EQ(p.Get("record", initial).Level, 9);
+  EXPECT_TRUE(log_.Contains("\"levelAttempts1\" does not hold the value asked for"));
+}
+
 TEST_F(PersistenceTest, RemoveAndRemoveAll) {
   Persistence p;
   p.Set("a", 1, false);

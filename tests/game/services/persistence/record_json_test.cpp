@@ -189,4 +189,51 @@ TEST(RecordJsonTest, TextsThatAreNotRecords) {
   }
 }
 
+std::string Deep(int depth) {
+  return std::string(static_cast<std::size_t>(depth), '[') +
+         std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST(RecordJsonTest, BadValuesAreDescribedByTypeAndABoundedExcerpt) {
+  const struct {
+    std::string json;
+    std::string text;
+  } cases[] = {
+      {"7", "number 7"},
+      {"[1,{\"a\":null}]", "array [1,{\"a\":null}]"},
+      {"\"" + std::string(100, 'x') + "\"", "string \"" + std::string(39, 'x') + "..."},
+      {Deep(100000), "array " + std::string(40, '[') + "..."},
+      {"{\"k\":" + Deep(3) + "}", "object {\"k\":[[[]]]}"},
+      {"[\"" + std::string(30, 'y') + "\",12345678901234]",
+       "array [\"" + std::string(30, 'y') + "\",123456..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json.substr(0, 60));
+    EXPECT_EQ(record_json::Describe(OrderedJson::parse(c.json)), c.text);
+  }
+}
+
+// A value nested far deeper than any stack holds is reported, not serialized whole.
+TEST(RecordJsonTest, DeeplyNestedValuesAreReportedWithoutRecursion) {
+  const std::string deep = Deep(100000);
+  PlayerData p;
+  RecordReadResult r = RecordJson::FromJson(deep, p);
+  EXPECT_EQ(r.kind, RecordReadResult::Kind::Invalid);
+  EXPECT_LT(r.error.size(), 100u);
+
+  r = RecordJson::FromJson(R"({"level":3,"name":)" + deep + "}", p);
+  ASSERT_TRUE(r.isRecord());
+  EXPECT_EQ(p.level(), 3);
+  ASSERT_EQ(r.mismatched.size(), 1u);
+  EXPECT_LT(r.mismatched.front().size(), 100u);
+
+  int n = 0;
+  std::string error;
+  EXPECT_FALSE(RecordJson::ValueFromJson(deep, n, error));
+  EXPECT_LT(error.size(), 100u);
+  std::vector<int> list;
+  EXPECT_FALSE(RecordJson::ValueFromJson("[1," + deep + "]", list, error));
+  EXPECT_LT(error.size(), 100u);
+}
+
 }  // namespace
