@@ -10,8 +10,9 @@ namespace app {
 // app/game_registration.cpp); every hook is optional.
 struct GameHooks {
   // Builds the first scene, after the engine is set up and before the first frame. Flags the
-  // game reads itself (--level) are in the options.
-  std::function<void(const Options&)> startup;
+  // game reads itself (--level) are in the options. False (with the fault logged) when the
+  // game cannot start: the run ends at once with a failure.
+  std::function<bool(const Options&)> startup;
   // Fills the game's fields of every trace line, after the frame has run.
   std::function<void(TraceFrame&)> trace;
   // Starts the built-in bot for --autoplay (it drives the game through engine::Input).

@@ -147,12 +147,15 @@ int Run(const Options& given, const GameHooks& hooks) {
     engine::Log::Error("--trace: cannot write " + o.tracePath);
   }
 
+  bool started = true;
   if (hooks.startup) {
-    hooks.startup(o);
+    started = hooks.startup(o);
+    if (!started)
+      std::fprintf(stderr, "ropeswarm: the game could not start (see the error above)\n");
   } else {
     engine::Log::Info("no game is connected to the app: running an empty scene");
   }
-  if (o.autoplay) {
+  if (started && o.autoplay) {
     if (hooks.autoplay) {
       hooks.autoplay();
     } else {
@@ -167,7 +170,7 @@ int Run(const Options& given, const GameHooks& hooks) {
   RunStats stats;
   std::int64_t framesRun = 0;
   Clock::time_point lastStart = Clock::now();
-  while (!ShouldStop(o, framesRun)) {
+  while (started && !ShouldStop(o, framesRun)) {
     const Clock::time_point start = Clock::now();
     float dt = kFixedStep;
     if (!display.headless && framesRun > 0) {
@@ -196,8 +199,9 @@ int Run(const Options& given, const GameHooks& hooks) {
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
 
-  int status = 0;
-  if (!o.screenshotPath.empty() && !engine::Renderer::Get().SaveScreenshot(o.screenshotPath)) {
+  int status = started ? 0 : 1;
+  if (started && !o.screenshotPath.empty() &&
+      !engine::Renderer::Get().SaveScreenshot(o.screenshotPath)) {
     std::fprintf(stderr, "ropeswarm: --screenshot: could not write %s\n", o.screenshotPath.c_str());
     status = 1;
   }

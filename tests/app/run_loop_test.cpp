@@ -65,6 +65,7 @@ TEST_F(AppTest, RunAppliesTheInputScriptAndCallsTheHooksInOrder) {
   app::GameHooks hooks;
   hooks.startup = [&](const app::Options& given) {
     calls.push_back("startup " + std::to_string(given.frames.value_or(-1)));
+    return true;
   };
   hooks.autoplay = [&] { calls.push_back("autoplay"); };
   hooks.trace = [&](app::TraceFrame& f) {
@@ -101,11 +102,24 @@ TEST_F(AppTest, RunStopsOnFramesSecondsOrQuit) {
     engine::Runtime::Get().AddHook(engine::Phase::EndOfFrame, [] {
       if (engine::Time::frameCount() == 5) engine::Application::Quit();
     });
+    return true;
   };
   app::Options endless;
   endless.headless = true;
   EXPECT_EQ(app::Run(endless, quitter), 0);
   EXPECT_EQ(engine::Time::frameCount(), 5);
+}
+
+TEST_F(AppTest, GameThatCannotStartFailsTheRunWithoutAFrame) {
+  app::Options o = Headless(10);
+  o.autoplay = true;
+  bool autoplay = false;
+  app::GameHooks hooks;
+  hooks.startup = [](const app::Options&) { return false; };
+  hooks.autoplay = [&] { autoplay = true; };
+  EXPECT_EQ(app::Run(o, hooks), 1);
+  EXPECT_EQ(engine::Time::frameCount(), 0);
+  EXPECT_FALSE(autoplay);
 }
 
 TEST_F(AppTest, ScreenshotWithoutPixelsFailsTheRun) {

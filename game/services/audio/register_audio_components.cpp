@@ -4,11 +4,13 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/log.h"
 #include "game/services/audio/sound_manager_script.h"
 
 namespace {
-// Tracks are named by resource path; one that does not load refuses the template, since a
-// manager without its music is a content fault worth seeing at once.
+// Tracks are named by resource path. A track that does not load is left out with an error
+// line: the game plays on with the others (a broken file on a device must not stop it). A
+// list that is not a list of paths is a content fault and refuses the template.
 engine::FieldInfo MusicFilesField() {
   engine::FieldInfo f;
   f.name = "bgMusicFiles";
@@ -20,7 +22,11 @@ engine::FieldInfo MusicFilesField() {
     for (const auto& item : j) {
       if (!item.is_string()) return error = "expected a clip path, got " + item.dump(), false;
       auto clip = engine::AudioClip::Load(item.get<std::string>());
-      if (!clip) return error = "no clip " + item.dump(), false;
+      if (!clip) {
+        engine::Log::Error("SoundManagerScript: the music track \"" + item.get<std::string>() +
+                           "\" did not load; the game plays without it");
+        continue;
+      }
       clips.push_back(std::move(clip));
     }
     static_cast<SoundManagerScript&>(c).bgMusicFiles = std::move(clips);
