@@ -1,9 +1,11 @@
 #include "game/services/persistence/file_service.h"
 
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "engine/core/application.h"
+#include "engine/resources/resource_path.h"
 
 bool FileService::IsPlainKey(std::string_view key) {
   if (key.empty() || key.size() > 128) return false;
@@ -27,8 +29,34 @@ std::optional<std::filesystem::path> FileService::LevelFilePath(std::string_view
     LogRefusedKey(key);
     return std::nullopt;
   }
-  return std::filesystem::path(engine::Application::contentPath() + "/Resources/LevelData/" +
-                               std::string(key) + ".txt");
+  return std::filesystem::path(engine::Application::persistentDataPath()) / "Resources" /
+         "LevelData" / (std::string(key) + ".txt");
+}
+
+std::optional<std::filesystem::path> FileService::FindLevelFile(std::string_view key) {
+  if (!IsPlainKey(key)) return std::nullopt;
+  const std::string name = std::string(key) + ".txt";
+  std::error_code ec;
+  const auto own = std::filesystem::path(engine::Application::persistentDataPath()) / "Resources" /
+                   "LevelData" / name;
+  if (std::filesystem::exists(own, ec)) return own;
+  return engine::ResolveResourceFile("LevelData/" + std::string(key), {".txt"});
+}
+
+std::optional<std::string> FileService::ReadWhole(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    engine::Log::Error("FileService: cannot read \"" + path.string() + "\": not a file");
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || in.bad()) {
+    engine::Log::Error("FileService: cannot read \"" + path.string() + "\"");
+    return std::nullopt;
+  }
+  return text.str();
 }
 
 bool FileService::WriteWhole(const std::filesystem::path& path, const std::string& text) {

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "engine/resources/resources.h"
 #include "game/services/persistence/i_file_service.h"
 #include "game/services/persistence/record_json.h"
 
-// Writes records as JSON text files into the level folder of the content
-// ("<content>/Resources/LevelData/<key>.txt") and reads them back as text resources.
+// Writes records as JSON text files into the level folder of the application's data folder
+// ("<data>/Resources/LevelData/<key>.txt") and reads them back as the text resource
+// "LevelData/<key>": the data folder's file when there is one, else the shipped content's.
 //   fileService.SaveDataToFile(levelData, "leveldata1");
 //
 // The key becomes a file name, so it must be a plain name: letters, digits, '_', '-' and
@@ -31,8 +31,9 @@ class FileService : public IFileService {
     return WriteWhole(*path, RecordJson::ToJson(val));
   }
 
-  // The record in "LevelData/<key>"; nullopt (logged) for a refused key, a missing resource or
-  // a text that is not such a record.
+  // The record in "LevelData/<key>"; nullopt, with one logged line naming the file and the
+  // fault, for a refused key, a missing or unreadable file, a text that is not such a record
+  // or a member whose value does not fit it.
   template <JsonRecordType T>
   std::optional<T> LoadDataFromFile(std::string_view key) const {
     if (!IsPlainKey(key)) {
@@ -41,27 +42,41 @@ class FileService : public IFileService {
     }
     const std::string resourcePath = basePath + std::string(key);
     engine::Log::Info("path : " + resourcePath);
-    const auto text = engine::Resources::LoadText(resourcePath);
+    const auto file = FindLevelFile(key);
+    if (!file) {
+      engine::Log::Error("FileService: no level file \"" + resourcePath + "\"");
+      return std::nullopt;
+    }
+    const auto text = ReadWhole(*file);
     if (!text) return std::nullopt;
     T record{};
     const RecordReadResult read = RecordJson::FromJson(*text, record);
     if (!read.isRecord()) {
-      engine::Log::Error("FileService: \"" + resourcePath +
+      engine::Log::Error("FileService: \"" + file->string() +
                          "\" is not a record: " + (read.error.empty() ? "null" : read.error));
+      return std::nullopt;
+    }
+    if (!read.mismatched.empty()) {
+      engine::Log::Error("FileService: \"" + file->string() +
+                         "\" has a bad value: " + read.mismatched.front());
       return std::nullopt;
     }
     return record;
   }
 
   static bool IsPlainKey(std::string_view key);
-  // The file a key names; nullopt (logged) for a refused key.
+  // The file SaveDataToFile writes for a key; nullopt (logged) for a refused key.
   static std::optional<std::filesystem::path> LevelFilePath(std::string_view key);
+  // The file LoadDataFromFile reads for a key: the data folder's, else the shipped one;
+  // nullopt (not logged) when neither exists or the key is refused.
+  static std::optional<std::filesystem::path> FindLevelFile(std::string_view key);
 
   const std::string& getBasePath() const { return basePath; }
 
  private:
   static void LogRefusedKey(std::string_view key);
   static bool WriteWhole(const std::filesystem::path& path, const std::string& text);
+  static std::optional<std::string> ReadWhole(const std::filesystem::path& path);
 
   std::string basePath;
 };

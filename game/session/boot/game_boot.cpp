@@ -20,6 +20,7 @@
 #include "game/session/register_session_components.h"
 #include "game/session/rings/multiplier_view_controller.h"
 #include "game/views/characters/register_character_view_components.h"
+#include "game/views/obstacles/register_obstacle_components.h"
 #include "game/views/register_view_components.h"
 
 void GameBoot::RegisterAllComponents() {
@@ -33,6 +34,7 @@ void GameBoot::RegisterAllComponents() {
   RegisterAudioServiceComponents();
   RegisterViewComponents();
   RegisterCharacterViewComponents();
+  RegisterObstacleComponents();
   RegisterLevelComponents();
   RegisterRingComponents();
   RegisterMenuFrameworkComponents();

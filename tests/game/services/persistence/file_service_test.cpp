@@ -40,13 +40,13 @@ std::string ReadFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-TEST_F(PersistenceTest, LevelFileIsWrittenIntoTheLevelFolderAndReadBack) {
+TEST_F(PersistenceTest, LevelFileIsWrittenIntoTheDataFoldersLevelFolderAndReadBack) {
   FileService files;
   files.OnInit();
   EXPECT_EQ(files.getBasePath(), "LevelData/");
   Level level{1, {Obstacle{2, {0.0f, 0.0f, 40.5f}}}};
   ASSERT_TRUE(files.SaveDataToFile(level, "leveldata1"));
-  const auto file = dir_ / "content/Resources/LevelData/leveldata1.txt";
+  const auto file = dir_ / "data/Resources/LevelData/leveldata1.txt";
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_TRUE(log_.Contains("file saved : " + file.string()));
   EXPECT_EQ(ReadFile(file),
@@ -75,20 +75,53 @@ TEST_F(PersistenceTest, KeysThatAreNotPlainNamesAreRefused) {
     EXPECT_FALSE(log_.Contains("file saved"));
     EXPECT_FALSE(files.LoadDataFromFile<Level>(key).has_value());
   }
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "content/Resources/escape.txt"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "content/Resources/LevelData"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "data/Resources/escape.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "data/Resources/LevelData"));
   for (const char* key : {"leveldata12", "Level_2-b", "v1.2"})
     EXPECT_TRUE(FileService::IsPlainKey(key)) << key;
 }
 
-TEST_F(PersistenceTest, MissingOrNonRecordLevelFileGivesNothing) {
+TEST_F(PersistenceTest, TheDataFoldersLevelFileComesBeforeTheShippedOne) {
+  FileService files;
+  files.OnInit();
+  std::filesystem::create_directories(dir_ / "content/Resources/LevelData");
+  std::ofstream(dir_ / "content/Resources/LevelData/leveldata2.txt") << R"({"levelNumber":2})";
+  ASSERT_EQ(FileService::FindLevelFile("leveldata2"),
+            dir_ / "content/Resources/LevelData/leveldata2.txt");
+  EXPECT_EQ(files.LoadDataFromFile<Level>("leveldata2")->levelNumber, 2);
+  ASSERT_TRUE(files.SaveDataToFile(Level{7, {}}, "leveldata2"));
+  EXPECT_EQ(FileService::FindLevelFile("leveldata2"),
+            dir_ / "data/Resources/LevelData/leveldata2.txt");
+  EXPECT_EQ(files.LoadDataFromFile<Level>("leveldata2")->levelNumber, 7);
+  EXPECT_FALSE(FileService::FindLevelFile("leveldata3").has_value());
+  EXPECT_FALSE(FileService::FindLevelFile("../leveldata2").has_value());
+}
+
+TEST_F(PersistenceTest, MissingUnreadableOrNonRecordLevelFileGivesNothingWithOneLine) {
   FileService files;
   files.OnInit();
   EXPECT_FALSE(files.LoadDataFromFile<Level>("leveldata404").has_value());
-  std::filesystem::create_directories(dir_ / "content/Resources/LevelData");
-  std::ofstream(dir_ / "content/Resources/LevelData/broken.txt") << "{oops";
-  EXPECT_FALSE(files.LoadDataFromFile<Level>("broken").has_value());
-  EXPECT_TRUE(log_.Contains("\"LevelData/broken\" is not a record"));
+  EXPECT_TRUE(log_.Contains("no level file \"LevelData/leveldata404\""));
+  const auto folder = dir_ / "data/Resources/LevelData";
+  std::filesystem::create_directories(folder / "folder.txt");
+  struct Case {
+    const char* key;
+    const char* text;  // null: the file is a folder
+    const char* fault;
+  };
+  for (const Case& c :
+       {Case{"broken", "{oops", "is not a record"}, Case{"list", "[1]", "is not a record"},
+        Case{"badvalue", R"({"levelNumber":"three"})", "has a bad value: levelNumber"},
+        Case{"folder", nullptr, "cannot read"}}) {
+    SCOPED_TRACE(c.key);
+    if (c.text) std::ofstream(folder / (std::string(c.key) + ".txt")) << c.text;
+    log_.Clear();
+    EXPECT_FALSE(files.LoadDataFromFile<Level>(c.key).has_value());
+    const std::string file = (folder / (std::string(c.key) + ".txt")).string();
+    ASSERT_EQ(log_.lines().size(), 2u);  // the path line and the fault
+    EXPECT_NE(log_.lines()[1].text.find("\"" + file + "\""), std::string::npos);
+    EXPECT_NE(log_.lines()[1].text.find(c.fault), std::string::npos) << log_.lines()[1].text;
+  }
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ class PersistenceTest : public ::testing::Test {
     std::filesystem::create_directories(dir_ / "content/Resources");
     ASSERT_TRUE(engine::DeviceStore::Open((dir_ / "store.db").string()));
     oldContent_ = engine::Application::contentPath();
+    oldData_ = engine::Application::persistentDataPath();
     engine::Application::setContentPath((dir_ / "content").string());
+    engine::Application::setPersistentDataPath((dir_ / "data").string());
     engine::Resources::ClearCache();
     MiniBus::Clear();
     Dbg::isLoggable = true;
@@ -34,12 +36,14 @@ class PersistenceTest : public ::testing::Test {
     MiniBus::Clear();
     engine::DeviceStore::Close();
     engine::Application::setContentPath(oldContent_);
+    engine::Application::setPersistentDataPath(oldData_);
     engine::Resources::ClearCache();
     std::filesystem::remove_all(dir_);
   }
 
   std::filesystem::path dir_;
   std::string oldContent_;
+  std::string oldData_;
   engine::LogCapture log_;
 };
 
