@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace scenario {
@@ -18,14 +20,17 @@ struct Run {
   std::string dataDir;
 };
 
+// Per process: test runs of other checkouts on the same machine use the same names.
 inline std::string TempDir(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("rs_scenario_" + name);
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("rs_scenario_" + std::to_string(::getpid()) + "_" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
 }
 
-inline std::string WriteFile(const std::string& dir, const std::string& name, const std::string& text) {
+inline std::string WriteFile(const std::string& dir, const std::string& name,
+                             const std::string& text) {
   const std::string path = dir + "/" + name;
   std::ofstream(path) << text;
   return path;
@@ -38,9 +43,10 @@ inline Run RunApp(const std::string& name, const std::string& args, std::string 
   const std::string work = TempDir(name);
   run.dataDir = dataDir.empty() ? work + "/data" : dataDir;
   const std::string tracePath = work + "/trace.jsonl";
-  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + RS_BINARY_DIR +
-                          "/app/ropeswarm --headless --data-dir '" + run.dataDir + "' --trace '" + tracePath + "' " +
-                          args + " > '" + work + "/out.txt' 2>&1";
+  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
+                          RS_BINARY_DIR + "/app/ropeswarm --headless --data-dir '" + run.dataDir +
+                          "' --trace '" + tracePath + "' " + args + " > '" + work +
+                          "/out.txt' 2>&1";
   const int status = std::system(cmd.c_str());
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream in(tracePath);
@@ -64,7 +70,8 @@ inline long FirstFrameWhere(const Run& run, const std::string& key, const nlohma
 inline std::vector<std::pair<int, std::string>> Outcomes(const Run& run) {
   std::vector<std::pair<int, std::string>> out;
   for (const auto& line : run.trace) {
-    if (line.contains("outcome")) out.emplace_back(line["level"].get<int>(), line["outcome"].get<std::string>());
+    if (line.contains("outcome"))
+      out.emplace_back(line["level"].get<int>(), line["outcome"].get<std::string>());
   }
   return out;
 }
