@@ -7,6 +7,7 @@
 #include "engine/render/register_render_components.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/ui_components.h"
+#include "game/debug/behaviours/register_behaviour_components.h"
 #include "game/maze/register_maze_components.h"
 #include "game/menus/menu_component_fields.h"
 #include "game/menus/screens/register_menu_components.h"
@@ -19,6 +20,7 @@
 #include "game/session/main.h"
 #include "game/session/register_session_components.h"
 #include "game/session/rings/multiplier_view_controller.h"
+#include "game/views/animation/register_animation_components.h"
 #include "game/views/characters/register_character_view_components.h"
 #include "game/views/obstacles/register_obstacle_components.h"
 #include "game/views/register_view_components.h"
@@ -35,6 +37,8 @@ void GameBoot::RegisterAllComponents() {
   RegisterViewComponents();
   RegisterCharacterViewComponents();
   RegisterObstacleComponents();
+  RegisterAnimationComponents();
+  RegisterBehaviourComponents();
   RegisterLevelComponents();
   RegisterRingComponents();
   RegisterMenuFrameworkComponents();

@@ -1,0 +1,5 @@
+#pragma once
+
+// Marks an editor-set field as shown but not editable by tools; nothing reads it at run
+// time.
+struct ReadOnlyAttribute {};

@@ -1,0 +1,12 @@
+#pragma once
+#include "game/views/animation/base_animation_state.h"
+
+class AnimationStateRun : public BaseAnimationState {
+ public:
+  engine::Transform* rightHandTarget = nullptr;  // editor-set
+
+  PlayerAnimationState Type() const override { return PlayerAnimationState::Run; }
+  void ActivateState() override;
+  void DeactivateState() override;
+  const char* typeName() const override { return "AnimationStateRun"; }
+};
