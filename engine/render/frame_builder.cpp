@@ -273,8 +273,11 @@ void FrameBuilder::CollectTexts(FrameData& frame) {
   for (WorldText* tm : WorldText::live()) {
     const Font* font = tm->activeFont();
     if (!font) continue;
-    const std::vector<TextVertex>& verts = tm->vertices();
-    if (verts.empty()) continue;
+    const TextMeshInfo& mesh = tm->shownMesh();
+    // Edits may leave the channels of unequal length: draw the whole quads all of them have.
+    const std::size_t count =
+        std::min({mesh.vertices.size(), mesh.uvs0.size(), mesh.colors32.size()}) / 4 * 4;
+    if (count == 0) continue;
     TextBatch& batch = TextBatchFor(font->texture(), frame);
     const Transform& t = tm->transform();
     if (tm->faceCamera) {
@@ -282,15 +285,17 @@ void FrameBuilder::CollectTexts(FrameData& frame) {
       const Vec3 s = t.lossyScale();
       const Vec3 right = frame.view.right * s.x, up = frame.view.up * s.y,
                  fwd = frame.view.forward * s.z;
-      for (const TextVertex& tv : verts) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const Vec3& p = mesh.vertices[i];
         batch.vertices.push_back(
-            {origin + right * tv.position.x + up * tv.position.y + fwd * tv.position.z, tv.uv,
-             tv.color});
+            {origin + right * p.x + up * p.y + fwd * p.z, mesh.uvs0[i], mesh.colors32[i].ToVec4()});
       }
     } else {
       const Mat4& m = t.localToWorldMatrix();
-      for (const TextVertex& tv : verts)
-        batch.vertices.push_back({Vec3(m * Vec4(tv.position, 1.0f)), tv.uv, tv.color});
+      for (std::size_t i = 0; i < count; ++i) {
+        batch.vertices.push_back(
+            {Vec3(m * Vec4(mesh.vertices[i], 1.0f)), mesh.uvs0[i], mesh.colors32[i].ToVec4()});
+      }
     }
   }
 }

@@ -24,26 +24,49 @@ bool WorldText::Stale() const {
          built_.lineSpacing != lineSpacing || built_.font != activeFont();
 }
 
-void WorldText::ForceMeshUpdate(bool force) {
-  if (force || Stale()) Build();
+void WorldText::RefreshIfStale() {
+  if (Stale()) Build();
 }
 
-std::vector<TextVertex>& WorldText::vertices() {
-  ForceMeshUpdate(false);
-  return vertices_;
+void WorldText::ForceMeshUpdate() {
+  Build();
 }
 
-const std::vector<TextCharacterInfo>& WorldText::characterInfo() {
-  ForceMeshUpdate(false);
-  return chars_;
+TextInfo& WorldText::textInfo() {
+  RefreshIfStale();
+  return info_;
+}
+
+const TextMeshInfo& WorldText::shownMesh() {
+  RefreshIfStale();
+  return shown_.front();
+}
+
+void WorldText::UpdateVertexData(int channels) {
+  CopyChannels(info_.meshInfo, shown_, channels);
+}
+
+void WorldText::UpdateGeometry(int meshIndex) {
+  if (meshIndex < 0 || static_cast<std::size_t>(meshIndex) >= info_.meshInfo.size()) return;
+  shown_[static_cast<std::size_t>(meshIndex)] = info_.meshInfo[static_cast<std::size_t>(meshIndex)];
 }
 
 void WorldText::Build() {
   const Font* f = activeFont();
   built_ = {text, color, characterSize, anchor, alignment, lineSpacing, f};
-  vertices_.clear();
-  chars_.clear();
+  info_ = TextInfo{};
+  info_.meshInfo.resize(1);
+  BuildQuads(f);
+  info_.characterCount = static_cast<int>(info_.characterInfo.size());
+  shown_ = info_.meshInfo;
+  NotifyTextChanged(this);
+}
+
+void WorldText::BuildQuads(const Font* f) {
   if (!f) return;
+  TextMeshInfo& mesh = info_.meshInfo.front();
+  std::vector<TextCharacterInfo>& chars = info_.characterInfo;
+  const Color32 shade = Color32::FromVec4(color);
   const std::u32string s = Font::DecodeUtf8(text);
 
   // Lines and their widths in font pixels first, for alignment and anchoring.
@@ -73,30 +96,39 @@ void WorldText::Build() {
                         : alignment == TextAlignment::Center ? slack * 0.5f
                                                              : slack);
   };
+  info_.lineCount = static_cast<int>(widths.size());
   float penX = lineStart(0);
   float baseline = blockTop - f->ascent();
   for (std::size_t i = 0; i < s.size(); ++i) {
     TextCharacterInfo info;
     info.character = s[i];
+    info.index = static_cast<int>(i);
+    info.lineNumber = static_cast<int>(line);
+    info.color = shade;
+    info.pointSize = characterSize;
     if (s[i] == U'\n') {
-      chars_.push_back(info);
+      info.bottomLeft = info.topRight = Vec2(penX * unit, baseline * unit);
+      chars.push_back(info);
       ++line;
       penX = lineStart(line);
       baseline -= lineStep;
       continue;
     }
     const Glyph& g = f->Find(s[i]);
+    const float x0 = (penX + g.x0) * unit, x1 = (penX + g.x1) * unit;
+    const float y0 = (baseline + g.y0) * unit, y1 = (baseline + g.y1) * unit;
+    info.bottomLeft = Vec2(x0, y0);
+    info.topRight = Vec2(x1, y1);
     if (g.visible) {
       info.isVisible = true;
-      info.vertexIndex = static_cast<int>(vertices_.size());
-      const float x0 = (penX + g.x0) * unit, x1 = (penX + g.x1) * unit;
-      const float y0 = (baseline + g.y0) * unit, y1 = (baseline + g.y1) * unit;
-      vertices_.push_back({Vec3(x0, y0, 0), Vec2(g.u0, g.v0), color});
-      vertices_.push_back({Vec3(x1, y0, 0), Vec2(g.u1, g.v0), color});
-      vertices_.push_back({Vec3(x1, y1, 0), Vec2(g.u1, g.v1), color});
-      vertices_.push_back({Vec3(x0, y1, 0), Vec2(g.u0, g.v1), color});
+      info.vertexIndex = mesh.vertexCount();
+      mesh.vertices.insert(mesh.vertices.end(),
+                           {Vec3(x0, y0, 0), Vec3(x1, y0, 0), Vec3(x1, y1, 0), Vec3(x0, y1, 0)});
+      mesh.uvs0.insert(mesh.uvs0.end(),
+                       {Vec2(g.u0, g.v0), Vec2(g.u1, g.v0), Vec2(g.u1, g.v1), Vec2(g.u0, g.v1)});
+      mesh.colors32.insert(mesh.colors32.end(), 4, shade);
     }
-    chars_.push_back(info);
+    chars.push_back(info);
     penX += g.advance;
     if (i + 1 < s.size() && s[i + 1] != U'\n') penX += f->Kerning(s[i], s[i + 1]);
   }

@@ -7,6 +7,7 @@
 #include "engine/math/math.h"
 #include "engine/render/font.h"
 #include "engine/render/live_list.h"
+#include "engine/render/text_mesh.h"
 
 namespace engine {
 
@@ -23,23 +24,12 @@ enum class TextAnchor {
 };
 enum class TextAlignment { Left, Center, Right };
 
-struct TextVertex {
-  Vec3 position;  // label space: world units before the object's transform
-  Vec2 uv;
-  Vec4 color;
-};
-
-struct TextCharacterInfo {
-  char32_t character = 0;
-  bool isVisible = false;
-  int vertexIndex =
-      -1;  // first of its four vertices (bottom-left, bottom-right, top-right, top-left)
-};
-
-// A world-space text label (e.g. a ring's "+10"). The glyph quads are rebuilt when the text
-// or a layout field changes; between rebuilds callers may edit the vertices (positions,
-// colours) to animate single characters.
-class WorldText : public Component {
+// A world-space text label (e.g. a ring's "+10"), drawn from one font texture: all its quads
+// are in mesh 0. The glyph quads are rebuilt when the text or a layout field changes; between
+// rebuilds an animator may edit textInfo().meshInfo and send the edits to the screen (see
+// MeshText). Blanks and line breaks are characters without a quad; a character the font
+// lacks shows the font's fallback glyph.
+class WorldText : public Component, public MeshText {
  public:
   WorldText() = default;
   ~WorldText() override;
@@ -57,11 +47,15 @@ class WorldText : public Component {
 
   void SetText(std::string value) { text = std::move(value); }
 
-  // Rebuilds the quads now if anything changed since the last build (forced: always).
-  void ForceMeshUpdate(bool force = true);
-  std::vector<TextVertex>& vertices();
-  const std::vector<TextCharacterInfo>& characterInfo();
-  int characterCount() { return static_cast<int>(characterInfo().size()); }
+  TextInfo& textInfo() override;
+  void ForceMeshUpdate() override;
+  void UpdateVertexData(int channels = kTextVertexAll) override;
+  void UpdateGeometry(int meshIndex) override;
+
+  const std::vector<TextCharacterInfo>& characterInfo() { return textInfo().characterInfo; }
+  int characterCount() { return textInfo().characterCount; }
+  // The quads as drawn (the last uploaded edits), rebuilt first when something changed.
+  const TextMeshInfo& shownMesh();
   const Font* activeFont() const;
 
   static const std::vector<WorldText*>& live() { return LiveList<WorldText>::items(); }
@@ -74,8 +68,10 @@ class WorldText : public Component {
   friend class LiveList<WorldText>;
   void Build();
   bool Stale() const;
-  std::vector<TextVertex> vertices_;
-  std::vector<TextCharacterInfo> chars_;
+  void RefreshIfStale();
+  void BuildQuads(const Font* f);
+  TextInfo info_;
+  std::vector<TextMeshInfo> shown_;
   struct Built {
     std::string text;
     Vec4 color{-1.0f};

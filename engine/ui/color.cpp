@@ -10,10 +10,6 @@
 namespace engine {
 namespace {
 
-std::uint8_t ToByte(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -36,14 +32,6 @@ bool ReadHex(std::string_view hex, float* out, int count, int digitsPerChannel) 
 }
 
 }  // namespace
-
-Color32 Color32::FromVec4(Vec4 c) {
-  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
-
-Vec4 Color32::ToVec4() const {
-  return Vec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
-}
 
 bool ParseHtmlColor(std::string_view text, Vec4& out, bool* hasAlpha) {
   if (hasAlpha) *hasAlpha = false;

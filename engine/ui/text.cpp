@@ -13,11 +13,6 @@
 namespace engine {
 namespace {
 
-std::vector<Text::TextChangedListener>& Listeners() {
-  static std::vector<Text::TextChangedListener> listeners;
-  return listeners;
-}
-
 std::u32string Displayable(const std::string& utf8) {
   std::u32string out = Font::DecodeUtf8(utf8);
   std::erase(out, U'\r');
@@ -26,36 +21,6 @@ std::u32string Displayable(const std::string& utf8) {
 }
 
 }  // namespace
-
-bool UiTextMeshInfo::SortGeometry(const std::vector<int>& order) {
-  const int quads = quadCount();
-  std::vector<bool> seen(static_cast<std::size_t>(quads), false);
-  bool ok = static_cast<int>(order.size()) == quads &&
-            static_cast<int>(uvs0.size()) == vertexCount() &&
-            static_cast<int>(colors32.size()) == vertexCount();
-  for (std::size_t i = 0; ok && i < order.size(); ++i) {
-    const int q = order[i];
-    ok = q >= 0 && q < quads && !seen[static_cast<std::size_t>(q)];
-    if (ok) seen[static_cast<std::size_t>(q)] = true;
-  }
-  if (!ok) {
-    Log::Error("Text mesh: quad order is not a permutation of its " + std::to_string(quads) +
-               " quads");
-    return false;
-  }
-  auto permute = [&](auto& channel) {
-    auto copy = channel;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      const auto from = static_cast<std::size_t>(order[i]) * 4;
-      std::copy_n(copy.begin() + static_cast<std::ptrdiff_t>(from), 4,
-                  channel.begin() + static_cast<std::ptrdiff_t>(i * 4));
-    }
-  };
-  permute(vertices);
-  permute(uvs0);
-  permute(colors32);
-  return true;
-}
 
 Text::Text() {
   raycastTarget = false;
@@ -90,7 +55,7 @@ bool Text::LoadFaces(const Key& key, float largestSize) {
 void Text::Rebuild(const Key& key) {
   built_ = key;
   everBuilt_ = true;
-  info_ = UiTextInfo{};
+  info_ = TextInfo{};
   const std::vector<RichChar> rich = ParseRichText(Displayable(key.text), key.richText);
   float largest = key.fontSize;
   for (const RichChar& c : rich) largest = std::max(largest, c.size);
@@ -112,7 +77,7 @@ void Text::Rebuild(const Key& key) {
     info_.characterInfo.resize(layout.chars.size());
     for (std::size_t i = 0; i < layout.chars.size(); ++i) {
       const LaidChar& c = layout.chars[i];
-      UiTextCharacterInfo& ci = info_.characterInfo[i];
+      TextCharacterInfo& ci = info_.characterInfo[i];
       ci.character = c.ch;
       ci.index = static_cast<int>(i);
       ci.isVisible = c.visible;
@@ -123,7 +88,7 @@ void Text::Rebuild(const Key& key) {
       ci.color = c.color;
       ci.pointSize = c.size;
       if (!c.visible) continue;
-      UiTextMeshInfo& mesh = info_.meshInfo[static_cast<std::size_t>(c.face)];
+      TextMeshInfo& mesh = info_.meshInfo[static_cast<std::size_t>(c.face)];
       ci.vertexIndex = mesh.vertexCount();
       for (int k = 0; k < 4; ++k) {
         mesh.vertices.emplace_back(c.corners[static_cast<std::size_t>(k)], 0.0f);
@@ -133,13 +98,10 @@ void Text::Rebuild(const Key& key) {
     }
   }
   shown_ = info_.meshInfo;
-  const auto listeners = Listeners();
-  for (const auto& listener : listeners) {
-    if (listener) listener(this);
-  }
+  NotifyTextChanged(this);
 }
 
-UiTextInfo& Text::textInfo() {
+TextInfo& Text::textInfo() {
   Key key = CurrentKey();
   if (!everBuilt_ || !(key == built_)) Rebuild(key);
   return info_;
@@ -150,14 +112,7 @@ void Text::ForceMeshUpdate() {
 }
 
 void Text::UpdateVertexData(int channels) {
-  shown_.resize(info_.meshInfo.size());
-  for (std::size_t k = 0; k < info_.meshInfo.size(); ++k) {
-    const UiTextMeshInfo& from = info_.meshInfo[k];
-    UiTextMeshInfo& to = shown_[k];
-    if (channels & kTextVertexPositions) to.vertices = from.vertices;
-    if (channels & kTextVertexUv0) to.uvs0 = from.uvs0;
-    if (channels & kTextVertexColors32) to.colors32 = from.colors32;
-  }
+  CopyChannels(info_.meshInfo, shown_, channels);
 }
 
 void Text::UpdateGeometry(int meshIndex) {
@@ -185,20 +140,10 @@ Vec2 Text::preferredSize() {
   return LayoutText(rich, *regular, bold.get(), s).extent;
 }
 
-void Text::AddTextChangedListener(const TextChangedListener& listener) {
-  auto& list = Listeners();
-  if (std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
-}
-
-void Text::RemoveTextChangedListener(const TextChangedListener& listener) {
-  auto& list = Listeners();
-  list.erase(std::remove(list.begin(), list.end(), listener), list.end());
-}
-
 void Text::PopulateMesh(UiMeshSink& sink) {
   textInfo();
   for (std::size_t k = 0; k < shown_.size() && k < 2; ++k) {
-    const UiTextMeshInfo& mesh = shown_[k];
+    const TextMeshInfo& mesh = shown_[k];
     const Font* face = faces_[k].get();
     if (!face) continue;
     const std::size_t quads =

@@ -216,13 +216,13 @@ TEST_F(UiTest, TextComponentExposesCharactersAndMeshes) {
   const auto listener = engine::Text::TextChangedListener(&watcher, &Watcher::OnChanged);
   engine::Text::AddTextChangedListener(listener);
 
-  engine::UiTextInfo& info = label->textInfo();
+  engine::TextInfo& info = label->textInfo();
   EXPECT_EQ(changes, 1);
   ASSERT_EQ(info.characterCount, 8);  // "Hi you !"
   ASSERT_EQ(info.meshInfo.size(), 2u) << "regular and bold faces";
   EXPECT_EQ(info.meshInfo[0].quadCount(), 3);  // H i !
   EXPECT_EQ(info.meshInfo[1].quadCount(), 3);  // y o u
-  const engine::UiTextCharacterInfo& y = info.characterInfo[3];
+  const engine::TextCharacterInfo& y = info.characterInfo[3];
   EXPECT_EQ(y.character, U'y');
   EXPECT_EQ(y.materialReferenceIndex, 1);
   EXPECT_EQ(y.vertexIndex, 0);
