@@ -30,7 +30,15 @@ Mono& TheMono() {
 Mono* MonoIfAny() {
   return ServiceLocator::HasService<Mono>() ? &TheMono() : nullptr;
 }
+std::vector<SessionController::ControllerFactory>& ExtraControllers() {
+  static std::vector<SessionController::ControllerFactory> factories;
+  return factories;
+}
 }  // namespace
+
+void SessionController::SetExtraControllers(std::vector<ControllerFactory> factories) {
+  ExtraControllers() = std::move(factories);
+}
 
 SessionController::SessionController(GameData& gameData) : gameData(gameData) {
   Initialize();
@@ -56,6 +64,7 @@ void SessionController::Initialize() {
   Append<SimpleCameraFollowController>();
   Append<MultiplierController>();
   Append<FinishController>();
+  for (const ControllerFactory& make : ExtraControllers()) controllers_.push_back(make(gameData));
 
   TheMono().AddUpdateListener(engine::Action(this, &SessionController::Execute));
   TheMono().AddPauseListener(PauseAction(this, &SessionController::Pause));

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,11 @@ class SessionController : public IController {
   void Destroy() override;
 
   const std::vector<std::unique_ptr<IController>>& controllers() const { return controllers_; }
+
+  // Controllers of another game mode that every later session builds after its own, in this
+  // order (an empty list: none).
+  using ControllerFactory = std::function<std::unique_ptr<IController>(GameData&)>;
+  static void SetExtraControllers(std::vector<ControllerFactory> factories);
   bool destroyed() const { return destroyed_; }
 
  private:

@@ -8,6 +8,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/ui_components.h"
 #include "game/debug/behaviours/register_behaviour_components.h"
+#include "game/effects/register_effect_components.h"
 #include "game/maze/register_maze_components.h"
 #include "game/menus/menu_component_fields.h"
 #include "game/menus/screens/register_menu_components.h"
@@ -45,6 +46,7 @@ void GameBoot::RegisterAllComponents() {
   RegisterMenuComponents();
   RegisterSessionComponents();
   RegisterMazeComponents();
+  RegisterEffectComponents();
 }
 
 bool GameBoot::Start(int level) {

@@ -1,0 +1,3 @@
+#include "game/modes/battle_controller.h"
+
+BattleController::BattleController(GameData& /*gameData*/) {}
