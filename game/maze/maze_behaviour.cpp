@@ -7,16 +7,23 @@
 #include "engine/resources/resources.h"
 #include "game/maze/maze_generator.h"
 
+bool MazeBehaviour::LoadTemplates() {
+  floorTemplate_ = floor.empty() ? nullptr : engine::Resources::LoadTemplate(floor);
+  hWallTemplate_ = hWall.empty() ? nullptr : engine::Resources::LoadTemplate(hWall);
+  vWallTemplate_ = vWall.empty() ? nullptr : engine::Resources::LoadTemplate(vWall);
+  return floorTemplate_ && hWallTemplate_ && vWallTemplate_;
+}
+
 void MazeBehaviour::Start() {
-  if (!floor || !hWall || !vWall) {
+  if (!LoadTemplates()) {
     engine::Log::Error("MazeBehaviour on \"" + name() +
-                       "\": the floor, hWall and vWall templates must all be set; no maze built");
+                       "\": the floor, hWall and vWall templates must all load; no maze built");
     return;
   }
-  cellWidth = floor->transform().localScale().x;
-  cellHeight = floor->transform().localScale().y;
-  wallHeight = vWall->transform().localScale().y;
-  wallWidth = vWall->transform().localScale().z;
+  cellWidth = floorTemplate_->root().scale.x;
+  cellHeight = floorTemplate_->root().scale.y;
+  wallHeight = vWallTemplate_->root().scale.y;
+  wallWidth = vWallTemplate_->root().scale.z;
   DrawMaze(MazeGenerator::CreateMaze(kRows, kCols));
 }
 
@@ -30,35 +37,33 @@ void MazeBehaviour::DrawMaze(std::shared_ptr<Maze> built) {
 }
 
 void MazeBehaviour::DrawMazeCell(MazeCell& cell, engine::Vec3 origin) {
+  if (!(floorTemplate_ && hWallTemplate_ && vWallTemplate_) && !LoadTemplates()) return;
   engine::GameObject* object = gameObject().scene().CreateObject("Cell", &transform());
   object->transform().setPosition(origin);
-  Place(*floor, *object, engine::Vec3(0.0f));
+  Place(*floorTemplate_, *object, engine::Vec3(0.0f));
 
   const float half = cellWidth / 2.0f - wallWidth / 2.0f;
   const float up = wallHeight / 2.0f;
   struct Side {
     MazeWall& wall;
-    const engine::GameObject& original;
+    const engine::Template& tpl;
     engine::Vec3 local;
   };
   const Side sides[] = {
-      {*cell.eastWall, *vWall, {half, up, 0.0f}},
-      {*cell.northWall, *hWall, {0.0f, up, half}},
-      {*cell.southWall, *hWall, {0.0f, up, -half}},
-      {*cell.westWall, *vWall, {-half, up, 0.0f}},
+      {*cell.eastWall, *vWallTemplate_, {half, up, 0.0f}},
+      {*cell.northWall, *hWallTemplate_, {0.0f, up, half}},
+      {*cell.southWall, *hWallTemplate_, {0.0f, up, -half}},
+      {*cell.westWall, *vWallTemplate_, {-half, up, 0.0f}},
   };
   for (const Side& side : sides) {
     if (!side.wall.exists || side.wall.drawn) continue;
-    Place(side.original, *object, side.local);
+    Place(side.tpl, *object, side.local);
     side.wall.drawn = true;
   }
 }
 
-void MazeBehaviour::Place(const engine::GameObject& original, engine::GameObject& cell,
+void MazeBehaviour::Place(const engine::Template& tpl, engine::GameObject& cell,
                           engine::Vec3 local) {
-  engine::GameObject* copy = engine::Resources::CloneTemplate(original, &cell.transform());
-  if (!copy) return;
-  copy->transform().setLocalPosition(local);
-  // Templates kept in the scene are usually inactive; their copies are shown.
-  copy->SetActive(true);
+  if (engine::GameObject* copy = engine::Resources::CloneTemplate(tpl, &cell.transform()))
+    copy->transform().setLocalPosition(local);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
@@ -7,20 +8,23 @@
 
 namespace engine {
 class GameObject;
-}
+struct Template;
+}  // namespace engine
 class MazeCell;
 
 // Builds a maze on its first frame: one "Cell" object per cell under this object, each with
 // a copy of the floor template and copies of the wall templates for its standing walls, a
-// shared wall built only once. Sizes are read from the templates' scales.
+// shared wall built only once. Sizes are read from the templates' scales; the templates are
+// loaded on the first frame.
 class MazeBehaviour : public engine::Component {
  public:
   static constexpr int kRows = 20;
   static constexpr int kCols = 11;
 
-  engine::GameObject* floor = nullptr;  // editor-set: one cell's floor
-  engine::GameObject* hWall = nullptr;  // editor-set: a wall running along x
-  engine::GameObject* vWall = nullptr;  // editor-set: a wall running along z
+  // Editor-set resource paths of the templates.
+  std::string floor;  // one cell's floor
+  std::string hWall;  // a wall running along x
+  std::string vWall;  // a wall running along z
 
   float cellWidth = 0.0f;
   float cellHeight = 0.0f;
@@ -35,5 +39,10 @@ class MazeBehaviour : public engine::Component {
   const char* typeName() const override { return "MazeBehaviour"; }
 
  private:
-  void Place(const engine::GameObject& original, engine::GameObject& cell, engine::Vec3 local);
+  bool LoadTemplates();
+  void Place(const engine::Template& tpl, engine::GameObject& cell, engine::Vec3 local);
+
+  std::shared_ptr<const engine::Template> floorTemplate_;
+  std::shared_ptr<const engine::Template> hWallTemplate_;
+  std::shared_ptr<const engine::Template> vWallTemplate_;
 };

@@ -8,9 +8,9 @@
 void RegisterMazeComponents() {
   auto& registry = engine::ComponentRegistry::Get();
   registry.Register<MazeBehaviour>("MazeBehaviour")
-      .Ref("floor", &MazeBehaviour::floor)
-      .Ref("hWall", &MazeBehaviour::hWall)
-      .Ref("vWall", &MazeBehaviour::vWall);
+      .Field("floor", &MazeBehaviour::floor)
+      .Field("hWall", &MazeBehaviour::hWall)
+      .Field("vWall", &MazeBehaviour::vWall);
   registry.Register<MazeViewController>("MazeViewController")
       .Custom(GameElementTypeField<MazeViewController>())
       .Field("canMove", static_cast<bool MazeViewController::*>(&MazeViewController::canMove));

@@ -8,6 +8,8 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/ui_components.h"
 #include "game/debug/behaviours/register_behaviour_components.h"
+#include "game/debug/maze_scene/register_maze_scene_components.h"
+#include "game/debug/steering_scene/register_steering_scene_components.h"
 #include "game/effects/register_effect_components.h"
 #include "game/maze/register_maze_components.h"
 #include "game/menus/menu_component_fields.h"
@@ -47,6 +49,8 @@ void GameBoot::RegisterAllComponents() {
   RegisterSessionComponents();
   RegisterMazeComponents();
   RegisterEffectComponents();
+  RegisterSteeringSceneComponents();
+  RegisterMazeSceneComponents();
 }
 
 bool GameBoot::Start(int level) {

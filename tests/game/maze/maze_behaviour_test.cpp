@@ -2,12 +2,17 @@
 
 #include <set>
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/register_render_components.h"
+#include "engine/resources/resources.h"
 #include "game/maze/maze_behaviour.h"
 #include "game/maze/register_maze_components.h"
 
@@ -31,29 +36,21 @@ void ExpectVec(Vec3 a, Vec3 b, const char* what = "") {
 class MazeBehaviourTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::Application::setContentPath(RS_CONTENT_DIR);
     engine::Runtime::Get().Reset();
+    engine::PhysicsWorld::Get().Reset();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
     RegisterMazeComponents();
-    auto& scene = engine::Runtime::Get().scene();
-    GameObject* templates = scene.CreateObject("Templates");
-    templates->SetActive(false);
-    floor = Template("Floor", {2, 0.1f, 2}, templates);
-    hWall = Template("HWall", {2, 1.5f, 0.2f}, templates);
-    vWall = Template("VWall", {2, 1.5f, 0.2f}, templates);
-    vWall->transform().setEulerAngles({0, 90, 0});
-    GameObject* object = scene.CreateObject("Maze");
+    GameObject* object = engine::Runtime::Get().scene().CreateObject("Maze");
     object->transform().setPosition({100, 0, 0});  // cells go to world points, not local ones
     behaviour = object->AddComponent<MazeBehaviour>();
-    behaviour->floor = floor;
-    behaviour->hWall = hWall;
-    behaviour->vWall = vWall;
+    behaviour->floor = "Prefabs/Maze/MazeFloor";
+    behaviour->hWall = "Prefabs/Maze/MazeHWall";
+    behaviour->vWall = "Prefabs/Maze/MazeVWall";
   }
   void TearDown() override { engine::Runtime::Get().Reset(); }
 
-  static GameObject* Template(const char* name, Vec3 scale, GameObject* parent) {
-    GameObject* g = engine::Runtime::Get().scene().CreateObject(name, &parent->transform());
-    g->transform().setLocalScale(scale);
-    return g;
-  }
   std::vector<GameObject*> Cells() const {
     std::vector<GameObject*> out;
     for (engine::Transform* t : behaviour->transform().children()) out.push_back(&t->gameObject());
@@ -65,14 +62,14 @@ class MazeBehaviourTest : public ::testing::Test {
     return n;
   }
 
-  GameObject *floor = nullptr, *hWall = nullptr, *vWall = nullptr;
   MazeBehaviour* behaviour = nullptr;
 };
 
 TEST_F(MazeBehaviourTest, DrawingBuildsEachSharedWallOnceAtItsPlace) {
+  // Sizes as a first frame would measure them, with the floor and wall copies from content.
   behaviour->cellWidth = 2.0f;
   behaviour->wallWidth = 0.2f;
-  behaviour->wallHeight = 1.5f;
+  behaviour->wallHeight = 1.6f;
   behaviour->DrawMaze(std::make_shared<PlainMaze>(2, 2));
   const auto cells = Cells();
   ASSERT_EQ(cells.size(), 4u);
@@ -98,32 +95,36 @@ TEST_F(MazeBehaviourTest, DrawingBuildsEachSharedWallOnceAtItsPlace) {
     const char* name;
     Vec3 local;
   } expected[] = {{"Floor", {0, 0, 0}},
-                  {"VWall", {0.9f, 0.75f, 0}},
-                  {"HWall", {0, 0.75f, 0.9f}},
-                  {"HWall", {0, 0.75f, -0.9f}},
-                  {"VWall", {-0.9f, 0.75f, 0}}};
+                  {"VWall", {0.9f, 0.8f, 0}},
+                  {"HWall", {0, 0.8f, 0.9f}},
+                  {"HWall", {0, 0.8f, -0.9f}},
+                  {"VWall", {-0.9f, 0.8f, 0}}};
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(parts[i]->gameObject().name(), expected[i].name);
     EXPECT_TRUE(parts[i]->gameObject().activeSelf());
     ExpectVec(parts[i]->localPosition(), expected[i].local, expected[i].name);
   }
   // Copies keep the template's scale and turn.
-  ExpectVec(parts[1]->localScale(), {2, 1.5f, 0.2f}, "scale");
+  const auto vWall = engine::Resources::LoadTemplate("Prefabs/Maze/MazeVWall");
+  ExpectVec(parts[1]->localScale(), vWall->root().scale, "scale");
   EXPECT_NEAR(parts[1]->eulerAngles().y, 90.0f, 1e-3f);
 }
 
 TEST_F(MazeBehaviourTest, TheFirstFrameBuildsTheMirroredMazeSizedFromTheTemplates) {
   engine::Random::Global().Seed(3);
   engine::Runtime::Get().StepFrame(1.0f / 60.0f);
-  EXPECT_FLOAT_EQ(behaviour->cellWidth, 2.0f);
-  EXPECT_FLOAT_EQ(behaviour->cellHeight, 0.1f);
-  EXPECT_FLOAT_EQ(behaviour->wallWidth, 0.2f);
-  EXPECT_FLOAT_EQ(behaviour->wallHeight, 1.5f);
+  const auto floor = engine::Resources::LoadTemplate("Prefabs/Maze/MazeFloor");
+  const auto vWall = engine::Resources::LoadTemplate("Prefabs/Maze/MazeVWall");
+  EXPECT_FLOAT_EQ(behaviour->cellWidth, floor->root().scale.x);
+  EXPECT_FLOAT_EQ(behaviour->cellHeight, floor->root().scale.y);
+  EXPECT_FLOAT_EQ(behaviour->wallWidth, vWall->root().scale.z);
+  EXPECT_FLOAT_EQ(behaviour->wallHeight, vWall->root().scale.y);
   ASSERT_NE(behaviour->maze, nullptr);
   EXPECT_EQ(behaviour->maze->cols, 22);
   const auto cells = Cells();
   ASSERT_EQ(cells.size(), 20u * 22u);
-  ExpectVec(cells.back()->transform().position(), {21 * 2.0f, 0, -19 * 2.0f});
+  const float w = behaviour->cellWidth;
+  ExpectVec(cells.back()->transform().position(), {21 * w, 0, -19 * w});
 
   // As many wall copies as standing wall objects.
   std::set<const MazeWall*> standing;
@@ -141,10 +142,10 @@ TEST_F(MazeBehaviourTest, TheFirstFrameBuildsTheMirroredMazeSizedFromTheTemplate
 }
 
 TEST_F(MazeBehaviourTest, MissingTemplatesAreReportedAndNothingIsBuilt) {
-  behaviour->hWall = nullptr;
+  behaviour->hWall = "Prefabs/Maze/NoSuchWall";
   engine::LogCapture log;
   engine::Runtime::Get().StepFrame(1.0f / 60.0f);
-  EXPECT_TRUE(log.Contains("the floor, hWall and vWall templates must all be set"));
+  EXPECT_TRUE(log.Contains("the floor, hWall and vWall templates must all load"));
   EXPECT_TRUE(Cells().empty());
   EXPECT_EQ(behaviour->maze, nullptr);
 }
