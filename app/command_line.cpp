@@ -105,6 +105,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
           ->type_name("N")
           ->check(Whole<std::int64_t>(0, 1024));
   cli.add_flag("--stats", o.stats, "Print frame-time, draw-call and instance counts at exit");
+  cli.add_option("--scene", o.scene, "Run the content scene Scenes/NAME instead of the game")
+      ->type_name("NAME");
+  cli.add_flag("--list-scenes", o.listScenes, "Print the names of the content scenes and exit");
+  cli.add_option("--watch", o.watch, "Add these objects' world poses to each trace line")
+      ->type_name("NAME,...")
+      ->delimiter(',');
+  cli.add_option("--dump", o.dumpPath, "Write the scene tree as JSON at exit")->type_name("FILE");
 
   try {
     cli.parse(argc, argv);
@@ -122,6 +129,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (levelOpt->count()) o.level = static_cast<int>(level);
   if (seedOpt->count()) o.seed = seed;
   if (workersOpt->count()) o.workers = static_cast<int>(workers);
+  for (const std::string& name : o.watch) {
+    if (name.empty()) {
+      result.exitStatus = 2;
+      result.message = "ropeswarm: --watch: an empty object name";
+      return result;
+    }
+  }
+  o.argv.assign(argv, argv + argc);
   return result;
 }
 

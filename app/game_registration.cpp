@@ -59,7 +59,14 @@ void FillTrace(TraceFrame& frame) {
 
 // The one place where the game is wired to the app.
 void RegisterGame(GameHooks& hooks) {
-  hooks.startup = [](const Options& options) { return GameBoot::Start(options.level.value_or(0)); };
+  hooks.startup = [](const Options& options) -> std::string {
+    if (!options.scene.empty() && options.scene != "Game")
+      return GameBoot::StartScene(options.scene);
+    if (!GameBoot::Start(options.level.value_or(0))) {
+      return std::string("the game scene \"") + GameBoot::kScenePath + "\" could not be built";
+    }
+    return {};
+  };
   hooks.trace = FillTrace;
   hooks.autoplay = [] { AutoplayBot::Launch(); };
   // Tear the scene down while every service still exists: Main saves the player record as

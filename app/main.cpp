@@ -1,10 +1,15 @@
 // The ropeswarm executable: flags, then the game loop.
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/game_registration.h"
 #include "app/support/game_hooks.h"
 #include "app/support/run_loop.h"
+#include "app/support/scene_catalog.h"
 
 // Mesa keeps a few driver-lifetime allocations that the leak checker of sanitizer builds would
 // report at exit.
@@ -21,10 +26,25 @@ int main(int argc, char** argv) {
     std::fprintf(out, "%s\n", commandLine.message.c_str());
     return commandLine.exitStatus;
   }
+  if (commandLine.options.listScenes) {
+    for (const std::string& name : app::SceneNames()) std::printf("%s\n", name.c_str());
+    return 0;
+  }
   if (const std::string error = app::Prepare(commandLine.options); !error.empty()) {
     std::fprintf(stderr, "ropeswarm: %s\n", error.c_str());
     return 2;
   }
   app::RegisterGame(app::Hooks());
-  return app::Run(commandLine.options, app::Hooks());
+  const int status = app::Run(commandLine.options, app::Hooks());
+  if (!app::SwitchToScene().empty()) {
+    // A fresh process for the next scene: every service and pool starts as at launch.
+    std::vector<std::string> args = app::WithScene(commandLine.options.argv, app::SwitchToScene());
+    std::vector<char*> raw;
+    for (std::string& a : args) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    std::fflush(nullptr);
+    execv("/proc/self/exe", raw.data());
+    std::fprintf(stderr, "ropeswarm: cannot restart in scene %s\n", app::SwitchToScene().c_str());
+  }
+  return status;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "app/support/options.h"
 #include "app/support/trace_frame.h"
@@ -9,10 +10,10 @@ namespace app {
 // Where the game plugs into the app. The game's glue fills these before the app runs (see
 // app/game_registration.cpp); every hook is optional.
 struct GameHooks {
-  // Builds the first scene, after the engine is set up and before the first frame. Flags the
-  // game reads itself (--level) are in the options. False (with the fault logged) when the
-  // game cannot start: the run ends at once with a failure.
-  std::function<bool(const Options&)> startup;
+  // Builds the first scene (the game, or the content scene of --scene), after the engine is
+  // set up and before the first frame. Flags the game reads itself (--level) are in the
+  // options. Returns an empty string, or one line saying why nothing could be built.
+  std::function<std::string(const Options&)> startup;
   // Fills the game's fields of every trace line, after the frame has run.
   std::function<void(TraceFrame&)> trace;
   // Starts the built-in bot for --autoplay (it drives the game through engine::Input).

@@ -25,6 +25,11 @@ struct Options {
   int height = 960;
   std::optional<int> workers;  // 0: the machine's cores
   bool stats = false;
+  std::string scene;               // a content scene to run instead of the game; "" for the game
+  bool listScenes = false;         // print the scene names and exit
+  std::vector<std::string> watch;  // object names whose poses each trace line carries
+  std::string dumpPath;            // where the scene tree goes at exit
+  std::vector<std::string> argv;   // the command line as given, for restarting in another scene
 };
 
 // Checks and loads what the flags point at: reads and validates the input script, creates

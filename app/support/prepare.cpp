@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "app/support/options.h"
+#include "app/support/scene_catalog.h"
 
 namespace app {
 
@@ -27,6 +28,17 @@ std::string Prepare(Options& options) {
     }
     std::ofstream probe(options.tracePath, std::ios::binary | std::ios::trunc);
     if (!probe) return "--trace: cannot write \"" + options.tracePath + "\"";
+  }
+  if (!options.scene.empty()) {
+    if (std::string fault = CheckScene(options.scene); !fault.empty()) return fault;
+  }
+  if (!options.dumpPath.empty()) {
+    std::error_code ec;
+    if (fs::is_directory(options.dumpPath, ec)) {
+      return "--dump: \"" + options.dumpPath + "\" is a folder";
+    }
+    std::ofstream probe(options.dumpPath, std::ios::binary | std::ios::trunc);
+    if (!probe) return "--dump: cannot write \"" + options.dumpPath + "\"";
   }
   if (!options.screenshotPath.empty()) {
     std::error_code ec;

@@ -7,11 +7,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "app/support/display_check.h"
 #include "app/support/lifecycle_events.h"
 #include "app/support/run_stats.h"
+#include "app/support/scene_catalog.h"
+#include "app/support/scene_probe.h"
 #include "app/support/trace_writer.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -35,6 +38,7 @@ constexpr std::int64_t kDemoFrames = 9000;
 constexpr int kEventPumpOrder = -2000;
 
 std::atomic<bool> gStopRequested{false};
+std::string gSwitchToScene;
 
 extern "C" void OnStopSignal(int) {
   gStopRequested = true;
@@ -105,8 +109,25 @@ void RequestStop() {
   gStopRequested = true;
 }
 
+const std::string& SwitchToScene() {
+  return gSwitchToScene;
+}
+
+namespace {
+
+bool WriteDump(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const std::string text = DumpText(engine::Runtime::Get().scene());
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
 int Run(const Options& given, const GameHooks& hooks) {
   gStopRequested = false;
+  gSwitchToScene.clear();
   engine::Application::ClearQuitRequest();
   ApplyEngineOptions(given);
 
@@ -116,7 +137,8 @@ int Run(const Options& given, const GameHooks& hooks) {
   // Headless with nothing to do (no input, no bot, no end): the demo. The bot plays the
   // levels for a fixed stretch of game time and each outcome is printed.
   Options o = given;
-  const bool demo = display.headless && !o.frames && !o.seconds && o.inputScript.empty() && !o.autoplay;
+  const bool demo =
+      display.headless && !o.frames && !o.seconds && o.inputScript.empty() && !o.autoplay;
   if (demo) {
     o.autoplay = true;
     o.frames = kDemoFrames;
@@ -147,15 +169,22 @@ int Run(const Options& given, const GameHooks& hooks) {
     engine::Log::Error("--trace: cannot write " + o.tracePath);
   }
 
-  bool started = true;
+  std::string startupFault;
   if (hooks.startup) {
-    started = hooks.startup(o);
-    if (!started)
-      std::fprintf(stderr, "ropeswarm: the game could not start (see the error above)\n");
+    startupFault = hooks.startup(o);
   } else {
     engine::Log::Info("no game is connected to the app: running an empty scene");
   }
-  if (started && o.autoplay) {
+  if (!startupFault.empty()) {
+    std::fprintf(stderr, "ropeswarm: %s\n", startupFault.c_str());
+    if (hooks.shutdown) hooks.shutdown();
+    if (pumpHook) engine::Runtime::Get().RemoveHook(pumpHook);
+    if (eventListener) engine::Window::RemoveEventListener(eventListener);
+    if (display.gpu) engine::Renderer::Install(nullptr);
+    return 2;
+  }
+  const bool sceneRun = !o.scene.empty() && o.scene != "Game";
+  if (o.autoplay) {
     if (hooks.autoplay) {
       hooks.autoplay();
     } else {
@@ -170,7 +199,7 @@ int Run(const Options& given, const GameHooks& hooks) {
   RunStats stats;
   std::int64_t framesRun = 0;
   Clock::time_point lastStart = Clock::now();
-  while (started && !ShouldStop(o, framesRun)) {
+  while (!ShouldStop(o, framesRun)) {
     const Clock::time_point start = Clock::now();
     float dt = kFixedStep;
     if (!display.headless && framesRun > 0) {
@@ -182,15 +211,26 @@ int Run(const Options& given, const GameHooks& hooks) {
     ++framesRun;
     stats.AddFrame(std::chrono::duration<double>(Clock::now() - start).count(),
                    engine::Renderer::Get().lastFrameStats());
+    if (!display.headless && engine::Input::GetKeyDown("f2")) {
+      // The next content scene: the app restarts in it (see main()).
+      gSwitchToScene = NextScene(o.scene.empty() ? "Game" : o.scene);
+      break;
+    }
     if (trace.isOpen() || demo) {
       TraceFrame frame;
       frame.frame = engine::Time::frameCount();
       frame.time = engine::Time::time();
-      if (hooks.trace) hooks.trace(frame);
+      if (sceneRun) {
+        frame.scene = o.scene;
+      } else if (hooks.trace) {
+        hooks.trace(frame);
+      }
+      if (!o.watch.empty()) frame.watch = WatchText(engine::Runtime::Get().scene(), o.watch);
       if (trace.isOpen()) trace.Write(frame);
       if (demo && frame.outcome) {
-        std::printf("level %d: %s at %.1f s, crowd %d\n", frame.level.value_or(0), frame.outcome->c_str(),
-                    static_cast<double>(frame.time), frame.crowds.empty() ? 0 : frame.crowds.front());
+        std::printf("level %d: %s at %.1f s, crowd %d\n", frame.level.value_or(0),
+                    frame.outcome->c_str(), static_cast<double>(frame.time),
+                    frame.crowds.empty() ? 0 : frame.crowds.front());
         std::fflush(stdout);
       }
     }
@@ -199,10 +239,14 @@ int Run(const Options& given, const GameHooks& hooks) {
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
 
-  int status = started ? 0 : 1;
-  if (started && !o.screenshotPath.empty() &&
+  int status = 0;
+  if (!o.screenshotPath.empty() &&
       !engine::Renderer::Get().SaveScreenshot(o.screenshotPath)) {
     std::fprintf(stderr, "ropeswarm: --screenshot: could not write %s\n", o.screenshotPath.c_str());
+    status = 1;
+  }
+  if (!o.dumpPath.empty() && !WriteDump(o.dumpPath)) {
+    std::fprintf(stderr, "ropeswarm: --dump: could not write %s\n", o.dumpPath.c_str());
     status = 1;
   }
   if (o.stats) std::fputs(stats.Report().c_str(), stdout);

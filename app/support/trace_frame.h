@@ -26,6 +26,10 @@ struct TraceFrame {
   std::optional<float> progress;
   std::optional<std::string> menu;     // name of the top menu
   std::optional<std::string> outcome;  // "win" or "lose", only on the frame it happens
+  // A content scene's run: its name. Its lines then hold frame, time, scene and watch only.
+  std::optional<std::string> scene;
+  // The --watch object, as JSON text (see scene_probe.h); absent when nothing is watched.
+  std::optional<std::string> watch;
   // Further fields, written after the standard ones in key order.
   nlohmann::json extra = nlohmann::json::object();
 };

@@ -7,8 +7,9 @@
 namespace app {
 namespace {
 
-constexpr std::array<const char*, 9> kStandardKeys = {
-    "frame", "time", "state", "level", "player", "crowds", "progress", "menu", "outcome"};
+constexpr std::array<const char*, 11> kStandardKeys = {"frame",   "time",   "state",    "level",
+                                                       "player",  "crowds", "progress", "menu",
+                                                       "outcome", "scene",  "watch"};
 
 void AppendOptionalString(std::string& out, const std::optional<std::string>& s) {
   if (s) {
@@ -47,6 +48,14 @@ std::string TraceWriter::Format(const TraceFrame& f) {
   out += std::to_string(f.frame);
   out += ",\"time\":";
   AppendJsonFloat(out, f.time);
+  if (f.scene) {
+    out += ",\"scene\":";
+    AppendJsonString(out, *f.scene);
+    out += ",\"watch\":";
+    out += f.watch ? *f.watch : std::string("{}");
+    out += '}';
+    return out;
+  }
   out += ",\"state\":";
   AppendOptionalString(out, f.state);
   out += ",\"level\":";
@@ -73,6 +82,10 @@ std::string TraceWriter::Format(const TraceFrame& f) {
   if (f.outcome) {
     out += ",\"outcome\":";
     AppendJsonString(out, *f.outcome);
+  }
+  if (f.watch) {
+    out += ",\"watch\":";
+    out += *f.watch;
   }
   if (f.extra.is_object()) {
     for (const auto& [key, value] : f.extra.items()) {

@@ -14,7 +14,8 @@ ComponentRegistry& ComponentRegistry::Get() {
   return registry;
 }
 
-ComponentTypeInfo& ComponentRegistry::Add(std::string name, std::function<std::unique_ptr<Component>()> create) {
+ComponentTypeInfo& ComponentRegistry::Add(std::string name,
+                                          std::function<std::unique_ptr<Component>()> create) {
   ComponentTypeInfo info;
   info.name = name;
   info.create = std::move(create);
@@ -26,6 +27,13 @@ ComponentTypeInfo& ComponentRegistry::Add(std::string name, std::function<std::u
 const ComponentTypeInfo* ComponentRegistry::Find(std::string_view name) const {
   auto it = types_.find(name);
   return it == types_.end() ? nullptr : &it->second;
+}
+
+std::string ComponentRegistry::NameOf(const Component& component) const {
+  auto it = names_.find(std::type_index(typeid(component)));
+  if (it != names_.end()) return it->second;
+  const char* own = component.typeName();
+  return own && *own ? own : "?";
 }
 
 std::vector<std::string> ComponentRegistry::TypeNames() const {

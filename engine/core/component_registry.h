@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,9 +33,11 @@ struct FieldWriteContext {
 // An editor-set field of a registered component type.
 struct FieldInfo {
   std::string name;
-  std::string kind;  // "float", "int", "bool", "text", "vec2", "vec3", "vec4", "color", "object", "component", "list", "enum", ...
+  std::string kind;  // "float", "int", "bool", "text", "vec2", "vec3", "vec4", "color", "object",
+                     // "component", "list", "enum", ...
   // Reads a JSON value into the component; false with `error` set when the value does not fit.
-  std::function<bool(Component&, const nlohmann::json&, const FieldContext&, std::string& error)> set;
+  std::function<bool(Component&, const nlohmann::json&, const FieldContext&, std::string& error)>
+      set;
   // Writes the current value (references are written as null).
   std::function<nlohmann::json(const Component&)> get;
   // Reference fields only: writes the current targets through the context.
@@ -64,10 +67,14 @@ class ComponentRegistry {
 
   const ComponentTypeInfo* Find(std::string_view name) const;
   std::vector<std::string> TypeNames() const;
+  // The registered name of a component's type (the first one registered for it); for an
+  // unregistered type its own typeName(), or "?".
+  std::string NameOf(const Component& component) const;
 
  private:
   ComponentTypeInfo& Add(std::string name, std::function<std::unique_ptr<Component>()> create);
   std::map<std::string, ComponentTypeInfo, std::less<>> types_;
+  std::map<std::type_index, std::string> names_;
 };
 
 template <class T>
@@ -82,10 +89,13 @@ class ComponentRegistry::Builder {
     FieldInfo f;
     f.name = name;
     f.kind = kind.empty() ? json_values::KindOf<V>() : kind;
-    f.set = [member](Component& c, const nlohmann::json& j, const FieldContext&, std::string& error) {
+    f.set = [member](Component& c, const nlohmann::json& j, const FieldContext&,
+                     std::string& error) {
       return json_values::Read(j, static_cast<T&>(c).*member, error);
     };
-    f.get = [member](const Component& c) { return json_values::Write(static_cast<const T&>(c).*member); };
+    f.get = [member](const Component& c) {
+      return json_values::Write(static_cast<const T&>(c).*member);
+    };
     info_->fields.push_back(std::move(f));
     return *this;
   }
@@ -97,10 +107,11 @@ class ComponentRegistry::Builder {
   Builder& Ref(std::string name, P* T::*member) {
     FieldInfo f;
     f.name = name;
-    f.kind = std::is_same_v<P, GameObject> ? "object"
+    f.kind = std::is_same_v<P, GameObject>  ? "object"
              : std::is_same_v<P, Transform> ? "transform"
                                             : "component";
-    f.set = [member](Component& c, const nlohmann::json& j, const FieldContext& ctx, std::string& error) {
+    f.set = [member](Component& c, const nlohmann::json& j, const FieldContext& ctx,
+                     std::string& error) {
       return ReadRef(j, ctx, static_cast<T&>(c).*member, error);
     };
     f.get = [](const Component&) { return nlohmann::json(); };
@@ -117,7 +128,8 @@ class ComponentRegistry::Builder {
     FieldInfo f;
     f.name = name;
     f.kind = "list";
-    f.set = [member](Component& c, const nlohmann::json& j, const FieldContext& ctx, std::string& error) {
+    f.set = [member](Component& c, const nlohmann::json& j, const FieldContext& ctx,
+                     std::string& error) {
       if (!j.is_array()) {
         error = "expected a list of references";
         return false;
@@ -160,7 +172,8 @@ class ComponentRegistry::Builder {
     }
   }
   template <class P>
-  static bool ReadRef(const nlohmann::json& j, const FieldContext& ctx, P*& out, std::string& error) {
+  static bool ReadRef(const nlohmann::json& j, const FieldContext& ctx, P*& out,
+                      std::string& error) {
     if (j.is_null()) {
       out = nullptr;
       return true;
@@ -196,7 +209,9 @@ class ComponentRegistry::Builder {
 template <class T>
 ComponentRegistry::Builder<T> ComponentRegistry::Register(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);
-  static_assert(std::is_default_constructible_v<T>, "registered components need a default constructor");
+  static_assert(std::is_default_constructible_v<T>,
+                "registered components need a default constructor");
+  names_.try_emplace(std::type_index(typeid(T)), name);
   return Builder<T>(Add(std::move(name), [] { return std::unique_ptr<Component>(new T()); }));
 }
 

@@ -256,13 +256,17 @@ void QueueEntry(const InputScriptEntry& entry, Source::Kind sourceKind, std::vec
     case InputScriptEntry::Type::Up:
       p.kind = Pending::PointerUp;
       break;
-    case InputScriptEntry::Type::Key: {
+    case InputScriptEntry::Type::Key:
+    case InputScriptEntry::Type::KeyDown:
+    case InputScriptEntry::Type::KeyUp: {
       const auto code = KeyCodeFromName(entry.key);
       if (!code) {
         Log::Error("Input: unknown key \"" + entry.key + "\"");
         return;
       }
-      p.kind = Pending::KeyTap;
+      p.kind = entry.type == InputScriptEntry::Type::Key       ? Pending::KeyTap
+               : entry.type == InputScriptEntry::Type::KeyDown ? Pending::KeyDown
+                                                               : Pending::KeyUp;
       p.key = *code;
       break;
     }

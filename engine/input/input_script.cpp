@@ -86,9 +86,11 @@ InputScriptEntry ParseEntry(const json& entry, bool& fingerDown) {
       out.type = kind == "move" ? InputScriptEntry::Type::Move : InputScriptEntry::Type::Up;
       if (kind == "up") fingerDown = false;
     }
-  } else if (kind == "key") {
+  } else if (kind == "key" || kind == "keydown" || kind == "keyup") {
     RequireOnly(entry, {"frame", "type", "key"});
-    out.type = InputScriptEntry::Type::Key;
+    out.type = kind == "key"       ? InputScriptEntry::Type::Key
+               : kind == "keydown" ? InputScriptEntry::Type::KeyDown
+                                   : InputScriptEntry::Type::KeyUp;
     out.key = Text(entry, "key");
     if (!KeyCodeFromName(out.key)) throw Fault{"unknown key \"" + out.key + "\""};
   } else if (kind == "pause" || kind == "resume") {

@@ -11,11 +11,11 @@ namespace engine {
 // One scripted input event, applied on the frame whose Time::frameCount() equals `frame`.
 // Pointer positions are screen pixels, origin bottom-left, y up (what finger events report).
 struct InputScriptEntry {
-  enum class Type { Down, Move, Up, Key, Pause, Resume, Button };
+  enum class Type { Down, Move, Up, Key, KeyDown, KeyUp, Pause, Resume, Button };
   std::int64_t frame = 0;
   Type type = Type::Down;
   Vec2 position{0.0f};  // Down / Move / Up
-  std::string key;      // Key: a key name, pressed on `frame` and released on the next frame
+  std::string key;      // Key: pressed on `frame`, released on the next; KeyDown / KeyUp: held
   std::string name;     // Button: the UI object to tap
 };
 
@@ -26,7 +26,8 @@ struct InputScript {
 };
 
 // A JSON array of {"frame":N,"type":"down"|"move"|"up","x":px,"y":px},
-// {"frame":N,"type":"key","key":"space"}, {"frame":N,"type":"pause"|"resume"} and
+// {"frame":N,"type":"key","key":"space"} (a one-frame tap), {"frame":N,"type":"keydown"|"keyup",
+// "key":"left"} (held from the down to the up), {"frame":N,"type":"pause"|"resume"} and
 // {"frame":N,"type":"button","name":"..."}, in frame order. Validation is strict: unknown
 // fields, a move or up without a finger down, or a second down are errors.
 InputScript ParseInputScript(std::string_view jsonText);

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/physics/world_state.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/physics/bullet_convert.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/physics/world_state.h"
 
 namespace engine::physics_detail {

@@ -133,7 +133,7 @@ GameObject* Resources::CloneTemplate(const Template& tpl, Transform* parent) {
   return Make(tpl, parent, true, "instantiate");
 }
 
-GameObject* Resources::InstantiateInactive(const Template& tpl, Transform* parent) {
+GameObject* Resources::CloneTemplateInactive(const Template& tpl, Transform* parent) {
   return Make(tpl, parent, false, "instantiate");
 }
 

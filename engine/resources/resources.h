@@ -61,7 +61,7 @@ class Resources {
   static GameObject* CloneTemplate(const Template& tpl, Transform* parent = nullptr);
   // As CloneTemplate, but the copy's root stays inactive (its children get their flags), so a
   // caller such as a pool can place it before its first Awake.
-  static GameObject* InstantiateInactive(const Template& tpl, Transform* parent = nullptr);
+  static GameObject* CloneTemplateInactive(const Template& tpl, Transform* parent = nullptr);
 
   // A copy of a live object tree. Only registered components are copied, with the values
   // their registered fields report (unregistered components and fields without a reader are

@@ -1,6 +1,7 @@
 #pragma once
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,8 @@ class AppTest : public ::testing::Test {
     engine::Runtime::Get().Reset();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("ropeswarm_" + std::string(info->test_suite_name()) + "_" + info->name());
+           ("ropeswarm_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) +
+            "_" + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

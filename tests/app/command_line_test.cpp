@@ -59,6 +59,10 @@ TEST_F(ExecutableTest, BadFlagsAndInputsExitWithStatusTwoAndOneLine) {
       {"--input wrong.json", "entry at index 0: \"up\" without a finger down"},
       {"--data-dir not_a_folder", "--data-dir"},
       {"--trace a_folder", "--trace"},
+      {"--scene Nope", "no scene \"Nope\""},
+      {"--scene ../Scenes/Game", "(scenes: "},
+      {"--watch ''", "--watch: an empty object name"},
+      {"--dump a_folder", "--dump"},
   };
   for (const Case& c : cases) {
     const Result r = Run("--headless --frames 1 " + c.args);
@@ -74,9 +78,17 @@ TEST_F(ExecutableTest, HelpListsTheFlags) {
   EXPECT_EQ(r.status, 0);
   for (const char* flag :
        {"--headless", "--frames", "--seconds", "--level", "--seed", "--data-dir", "--input",
-        "--autoplay", "--trace", "--screenshot", "--width", "--height", "--workers", "--stats"}) {
+        "--autoplay", "--trace", "--screenshot", "--width", "--height", "--workers", "--stats",
+        "--scene", "--list-scenes", "--watch", "--dump"}) {
     EXPECT_THAT(r.out, HasSubstr(flag));
   }
+}
+
+TEST_F(ExecutableTest, ListScenesPrintsOneNameALine) {
+  const Result r = Run("--list-scenes");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(Lines(r.out), ::testing::Contains("Game"));
+  EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
 TEST_F(ExecutableTest, WithoutADisplayItSaysSoAndRunsHeadless) {

@@ -65,7 +65,7 @@ TEST_F(AppTest, RunAppliesTheInputScriptAndCallsTheHooksInOrder) {
   app::GameHooks hooks;
   hooks.startup = [&](const app::Options& given) {
     calls.push_back("startup " + std::to_string(given.frames.value_or(-1)));
-    return true;
+    return std::string();
   };
   hooks.autoplay = [&] { calls.push_back("autoplay"); };
   hooks.trace = [&](app::TraceFrame& f) {
@@ -102,7 +102,7 @@ TEST_F(AppTest, RunStopsOnFramesSecondsOrQuit) {
     engine::Runtime::Get().AddHook(engine::Phase::EndOfFrame, [] {
       if (engine::Time::frameCount() == 5) engine::Application::Quit();
     });
-    return true;
+    return std::string();
   };
   app::Options endless;
   endless.headless = true;
@@ -113,13 +113,15 @@ TEST_F(AppTest, RunStopsOnFramesSecondsOrQuit) {
 TEST_F(AppTest, GameThatCannotStartFailsTheRunWithoutAFrame) {
   app::Options o = Headless(10);
   o.autoplay = true;
-  bool autoplay = false;
+  bool autoplay = false, shutDown = false;
   app::GameHooks hooks;
-  hooks.startup = [](const app::Options&) { return false; };
+  hooks.startup = [](const app::Options&) { return std::string("scene \"X\": broken"); };
   hooks.autoplay = [&] { autoplay = true; };
-  EXPECT_EQ(app::Run(o, hooks), 1);
+  hooks.shutdown = [&] { shutDown = true; };
+  EXPECT_EQ(app::Run(o, hooks), 2);
   EXPECT_EQ(engine::Time::frameCount(), 0);
   EXPECT_FALSE(autoplay);
+  EXPECT_TRUE(shutDown);
 }
 
 TEST_F(AppTest, ScreenshotWithoutPixelsFailsTheRun) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 // Runs the built ropeswarm executable headless and reads back its trace.
 #include <cstdlib>
 #include <filesystem>

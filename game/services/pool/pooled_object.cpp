@@ -38,7 +38,7 @@ void PooledObject::Init() {
 void PooledObject::CreateCopy() {
   if (!templateObject_) return;
   engine::GameObject* parent = parent_.get();
-  engine::GameObject* copy = engine::Resources::InstantiateInactive(
+  engine::GameObject* copy = engine::Resources::CloneTemplateInactive(
       *templateObject_, parent ? &parent->transform() : nullptr);
   if (!copy) {
     // Resources has logged the cause as an error already; the pool just stays one short.

@@ -2,8 +2,10 @@
 
 #include "engine/anim/register_anim_components.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/analytics.h"
 #include "engine/render/register_render_components.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/ui_components.h"
@@ -17,8 +19,10 @@
 #include "game/services/audio/register_audio_components.h"
 #include "game/services/core/service_locator.h"
 #include "game/services/persistence/game_data_service.h"
+#include "game/services/pool/object_pool.h"
 #include "game/services/pool/pooled_object_mono_extension.h"
 #include "game/services/util/register_util_components.h"
+#include "game/session/game_services.h"
 #include "game/session/level/register_level_components.h"
 #include "game/session/main.h"
 #include "game/session/register_session_components.h"
@@ -51,6 +55,28 @@ void GameBoot::RegisterAllComponents() {
   RegisterEffectComponents();
   RegisterSteeringSceneComponents();
   RegisterMazeSceneComponents();
+}
+
+std::string GameBoot::StartScene(const std::string& name) {
+  RegisterAllComponents();
+  const std::string path = "Scenes/" + name;
+  // The loader's own line says what is wrong; it becomes the one line the caller reports.
+  std::string fault;
+  const int sink = engine::Log::AddSink([&fault](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Error && fault.empty()) fault = text;
+  });
+  engine::Log::SetConsoleEnabled(false);
+  const bool loaded = engine::Resources::LoadTemplate(path) != nullptr;
+  engine::Log::SetConsoleEnabled(true);
+  engine::Log::RemoveSink(sink);
+  if (!loaded) {
+    return "scene \"" + name + "\": " + (fault.empty() ? "cannot be built" : fault);
+  }
+  engine::platform::Analytics::Initialize(engine::Application::persistentDataPath());
+  GameServices::Initialize();
+  ObjectPool::GetInstance().Init();
+  if (!engine::Resources::CloneTemplate(path)) return "scene \"" + name + "\": cannot be built";
+  return {};
 }
 
 bool GameBoot::Start(int level) {

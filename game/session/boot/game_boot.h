@@ -12,6 +12,10 @@ class GameBoot {
   // level (and is saved). Returns false, with the fault logged, when the scene cannot be
   // built.
   static bool Start(int level = 0);
+  // Builds the content scene "Scenes/<name>" instead of the game, with the service core
+  // started as the game starts it (services, object pool). Returns an empty string, or one
+  // line naming the scene file and the fault when it cannot be built.
+  static std::string StartScene(const std::string& name);
 
   static constexpr const char* kScenePath = "Scenes/Game";
 };

@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 
 void Ragdoller::Initialize() {
   if (animator) animator->setEnabled(true);

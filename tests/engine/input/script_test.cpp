@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -43,6 +44,18 @@ TEST_F(InputTest, ScriptedKeyIsPressedForOneFrame) {
                    std::to_string(Input::GetKeyUp("space")));
   }
   EXPECT_THAT(seen, ElementsAre("000", "110", "001"));
+}
+
+TEST_F(InputTest, ScriptedKeyHeldFromItsDownToItsUp) {
+  Input::SetScript(Parse(R"([{"frame": 2, "type": "keydown", "key": "left"},
+                             {"frame": 4, "type": "keyup", "key": "left"}])"));
+  std::vector<std::string> seen;
+  for (int i = 0; i < 5; ++i) {
+    Step();
+    seen.push_back(std::to_string(Input::GetKeyDown("left")) +
+                   std::to_string(Input::GetKey("left")) + std::to_string(Input::GetKeyUp("left")));
+  }
+  EXPECT_THAT(seen, ElementsAre("000", "110", "010", "001", "000"));
 }
 
 TEST_F(InputTest, InjectedKeyTapAndFingerApplyOnTheNextFrame) {
@@ -156,7 +169,8 @@ TEST(InputScript, ReadingNamesTheFileOnFailure) {
   const auto missing = engine::ReadInputScript("/nonexistent/script.json");
   EXPECT_THAT(missing.error, HasSubstr("cannot read input script \"/nonexistent/script.json\""));
 
-  const std::string path = testing::TempDir() + "bad_script.json";
+  const std::string path =
+      testing::TempDir() + "bad_script_" + std::to_string(::getpid()) + ".json";
   std::ofstream(path) << R"([{"frame": 1, "type": "jump"}])";
   const auto bad = engine::ReadInputScript(path);
   EXPECT_THAT(bad.error, HasSubstr(path));

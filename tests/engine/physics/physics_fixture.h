@@ -11,7 +11,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 
 // Every test starts from an empty scene and a fresh simulation.
 class PhysicsTest : public ::testing::Test {

@@ -150,11 +150,11 @@ TEST_F(ResourcesTest, ActiveFlagsAndInactiveInstances) {
   sleeper->SetActive(true);
   EXPECT_EQ(Probe::AwakeOrder(), (std::vector<std::string>{"Sleeper", "Kid"}));
 
-  // InstantiateInactive leaves an active template's root off until the caller turns it on.
+  // CloneTemplateInactive leaves an active template's root off until the caller turns it on.
   Write("Prefabs/Awake.json", R"({"components": [{"type": "Probe", "fields": {"speed": 3}}]})");
   auto tpl = Resources::LoadTemplate("Prefabs/Awake");
   ASSERT_NE(tpl, nullptr);
-  GameObject* held = Resources::InstantiateInactive(*tpl);
+  GameObject* held = Resources::CloneTemplateInactive(*tpl);
   ASSERT_NE(held, nullptr);
   EXPECT_FALSE(held->activeSelf());
   EXPECT_EQ(held->GetComponent<Probe>()->awakeCount, 0);

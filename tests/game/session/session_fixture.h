@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,7 +48,7 @@ class SessionTest : public ::testing::Test {
   void SetUp() override {
     ResetProcessState();
     dir_ = std::filesystem::temp_directory_path() /
-           ("rs_session_" +
+           ("rs_session_" + std::to_string(::getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);

@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,7 +41,7 @@ class ViewsTest : public ::testing::Test {
     MiniBus::Clear();
     engine::Resources::ClearCache();
     dir_ = std::filesystem::temp_directory_path() /
-           ("rs_views_" +
+           ("rs_views_" + std::to_string(::getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "Resources");

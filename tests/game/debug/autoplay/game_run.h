@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -41,7 +42,7 @@ class GameRun : public ::testing::Test {
   void SetUp() override {
     ResetProcessState();
     dir_ = std::filesystem::temp_directory_path() /
-           ("rs_autoplay_" +
+           ("rs_autoplay_" + std::to_string(::getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);

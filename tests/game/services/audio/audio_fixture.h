@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -27,7 +28,7 @@ class AudioTest : public ::testing::Test {
     engine::Runtime::Get().Reset();
     ServiceLocator::Reset();
     dir_ = std::filesystem::temp_directory_path() /
-           ("rs_audio_" +
+           ("rs_audio_" + std::to_string(::getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);

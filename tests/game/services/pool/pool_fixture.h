@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,9 +30,9 @@ class PoolTest : public ::testing::Test {
     engine::ComponentRegistry::Get().Register<Body>("Body");
     engine::Runtime::Get().Reset();
     engine::Resources::ClearCache();
-    root_ =
-        std::filesystem::temp_directory_path() /
-        ("rs_pool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = std::filesystem::temp_directory_path() /
+            ("rs_pool_" + std::to_string(::getpid()) + "_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "Resources/Prefabs");
     std::filesystem::copy_file(std::string(RS_CONTENT_DIR) + "/layers.json", root_ / "layers.json");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -182,7 +183,8 @@ TEST_F(UtilTest, SwapRangeExchangesRangesOfAnyLength) {
 }
 
 TEST_F(UtilTest, SpritePathsNameLoaderAndPngKey) {
-  const auto dir = std::filesystem::temp_directory_path() / "rs_util_sprites";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("rs_util_sprites_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "Resources/SpriteLoaders");
   std::ofstream(dir / "Resources/SpriteLoaders/ui.json")

@@ -1,6 +1,6 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/particle_system.h"
 #include "game/views/characters/enemy_view_controller.h"
 #include "game/views/characters/ragdoller.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 
 #include <algorithm>
 #include <cmath>
