@@ -5,7 +5,7 @@
 #include "engine/core/contact.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "game/services/core/service_locator.h"
 #include "game/services/util/haptic_service.h"
 #include "game/session/data/game_data.h"
