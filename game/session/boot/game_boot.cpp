@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/destruction/destructible_body.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/analytics.h"
 #include "engine/render/register_render_components.h"
@@ -29,6 +30,7 @@
 #include "game/session/rings/multiplier_view_controller.h"
 #include "game/views/animation/register_animation_components.h"
 #include "game/views/characters/register_character_view_components.h"
+#include "game/views/elements/register_element_components.h"
 #include "game/views/obstacles/register_obstacle_components.h"
 #include "game/views/register_view_components.h"
 
@@ -38,6 +40,7 @@ void GameBoot::RegisterAllComponents() {
   engine::RegisterUiComponents();
   engine::RegisterAnimComponents();
   engine::RegisterAudioComponents();
+  engine::RegisterDestructionComponents();
   RegisterPoolComponents();
   RegisterUtilComponents();
   RegisterAudioServiceComponents();
@@ -46,6 +49,7 @@ void GameBoot::RegisterAllComponents() {
   RegisterObstacleComponents();
   RegisterAnimationComponents();
   RegisterBehaviourComponents();
+  RegisterElementComponents();
   RegisterLevelComponents();
   RegisterRingComponents();
   RegisterMenuFrameworkComponents();

@@ -9,6 +9,7 @@
 #include "game/services/core/dbg.h"
 #include "game/services/core/log_color.h"
 #include "game/session/data/game_data.h"
+#include "game/session/level/level_obstacles.h"
 #include "game/session/level/object_utils.h"
 #include "game/views/characters/character_view_controller.h"
 #include "game/views/characters/player_view_controller.h"
@@ -32,6 +33,7 @@ LevelController::LevelController(GameData& data) {
   const std::int32_t level = data.playerData()->level();
   const std::int32_t number = TemplateNumber(level, maxLevelCount, tutorialLevelCount);
   ObjectUtils::CreateLevel(number);
+  levelData_ = LevelObstacles::Load(level, number);
   std::string line = "Initialize Level Controller => Crated Level: " + std::to_string(level);
   if (level > maxLevelCount) line += " temp: " + std::to_string(number);
   Dbg::Log(this, line, LogColor::DEEP_SKY_BLUE);
@@ -47,6 +49,11 @@ LevelController::LevelController(GameData& data) {
                             "\" is missing or lacks spawn points or an end point");
     return;
   }
+  if (levelData_) {
+    session->levelData = &*levelData_;
+    LevelObstacles::PlaceObstacles(*levelData_);
+  }
+  LevelObstacles::PlaceElements(*view, session);
   session->startPos = view->spawnPoints->GetChild(0)->position();
   session->levelLength = std::fabs(view->endPoint->position().z - session->startPos.z);
   SpawnCharacters();
@@ -83,8 +90,9 @@ void LevelController::SpawnCharacters() {
     const engine::Transform* point = spawnPoints->GetChild(i);
     engine::Vec3 p = point->position();
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(p + engine::Vec3(0.0f, kSpawnProbeRise, 0.0f), engine::Vec3(0.0f, -1.0f, 0.0f),
-                                 kSpawnProbeLength, groundLayerMask, hit)) {
+    if (engine::Physics::Raycast(p + engine::Vec3(0.0f, kSpawnProbeRise, 0.0f),
+                                 engine::Vec3(0.0f, -1.0f, 0.0f), kSpawnProbeLength,
+                                 groundLayerMask, hit)) {
       p.y = hit.point.y;
     }
     if (i == 0) {
@@ -100,5 +108,6 @@ void LevelController::SpawnCharacters() {
 
 void LevelController::SpawnFinishLine() {
   SessionData* session = gameData->sessionData();
-  ObjectUtils::CreateFinishLine(session->level->endPoint->position(), engine::Vec3(1.0f), engine::Vec3(0.0f));
+  ObjectUtils::CreateFinishLine(session->level->endPoint->position(), engine::Vec3(1.0f),
+                                engine::Vec3(0.0f));
 }

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+
+#include "game/leveleditor/level_data.h"
 
 #include "game/session/i_controller.h"
 
@@ -29,4 +32,8 @@ class LevelController : public IController {
   std::int32_t maxLevelCount = 0;
   std::int32_t tutorialLevelCount = 0;
   std::uint32_t groundLayerMask = 0;
+
+ private:
+  // The level's data file, placed with the level; SessionData::levelData points at it.
+  std::optional<LevelData> levelData_;
 };

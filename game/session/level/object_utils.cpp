@@ -62,7 +62,8 @@ void ObjectUtils::CreateLevel(std::int32_t level) {
   view->Show();
 }
 
-engine::GameObject* ObjectUtils::CreatePlayer(engine::Vec3 pos, engine::Vec3 scale, engine::Vec3 angle) {
+engine::GameObject* ObjectUtils::CreatePlayer(engine::Vec3 pos, engine::Vec3 scale,
+                                              engine::Vec3 angle) {
   engine::GameObject* go = nullptr;
   auto* view = Draw<PlayerViewController>("Prefabs/PlayerNew", "PlayerViewController", go);
   if (!view) return nullptr;
@@ -76,7 +77,8 @@ engine::GameObject* ObjectUtils::CreatePlayer(engine::Vec3 pos, engine::Vec3 sca
   return go;
 }
 
-engine::GameObject* ObjectUtils::CreateEnemy(engine::Vec3 pos, engine::Vec3 scale, engine::Vec3 angle) {
+engine::GameObject* ObjectUtils::CreateEnemy(engine::Vec3 pos, engine::Vec3 scale,
+                                             engine::Vec3 angle) {
   engine::GameObject* go = nullptr;
   ViewController* view = Draw<ViewController>("Prefabs/Enemy", "ViewController", go);
   if (!view) return nullptr;
@@ -91,9 +93,11 @@ engine::GameObject* ObjectUtils::CreateEnemy(engine::Vec3 pos, engine::Vec3 scal
   return go;
 }
 
-engine::GameObject* ObjectUtils::CreateClones(engine::Vec3 pos, engine::Vec3 scale, engine::Vec3 angle,
-                                              engine::Vec3 offset, bool isPlayer) {
-  const std::string path = std::string(kPrefabs) + (isPlayer ? "CloneCharacter1" : "EnemyCloneCharacter");
+engine::GameObject* ObjectUtils::CreateClones(engine::Vec3 pos, engine::Vec3 scale,
+                                              engine::Vec3 angle, engine::Vec3 offset,
+                                              bool isPlayer) {
+  const std::string path =
+      std::string(kPrefabs) + (isPlayer ? "CloneCharacter1" : "EnemyCloneCharacter");
   engine::GameObject* go = nullptr;
   auto* view = Draw<CloneViewController>(path, "CloneViewController", go);
   if (!view) return nullptr;
@@ -111,7 +115,8 @@ engine::GameObject* ObjectUtils::CreateFinishLine(engine::Vec3 pos, engine::Vec3
   SetLocal(go->transform(), pos, scale, angle);
   auto* view = go->GetComponent<GameElementViewController>();
   if (!view) {
-    Dbg::LogError(DbgCaller("ObjectUtils"), "\"Prefabs/FinishLine\" has no GameElementViewController");
+    Dbg::LogError(DbgCaller("ObjectUtils"),
+                  "\"Prefabs/FinishLine\" has no GameElementViewController");
     ObjectPool::GetInstance().ReturnObject(go);
     return nullptr;
   }
@@ -138,7 +143,8 @@ engine::GameObject* ObjectUtils::CreateObject(engine::Vec3 pos, const std::strin
 }
 
 engine::GameObject* ObjectUtils::CreateGameElementObject(engine::Vec3 pos, engine::Vec3 scale,
-                                                         engine::Vec3 angle, const std::string& key) {
+                                                         engine::Vec3 angle,
+                                                         const std::string& key) {
   const std::string path = kPrefabs + key;
   engine::GameObject* go = ObjectPool::GetInstance().GetObject(path);
   if (!go) return nullptr;
@@ -154,8 +160,8 @@ engine::GameObject* ObjectUtils::CreateGameElementObject(engine::Vec3 pos, engin
   return go;
 }
 
-engine::GameObject* ObjectUtils::CreateLine(engine::Vec3 pos, engine::Vec3 scale, engine::Vec3 angle,
-                                            const std::string& key) {
+engine::GameObject* ObjectUtils::CreateLine(engine::Vec3 pos, engine::Vec3 scale,
+                                            engine::Vec3 angle, const std::string& key) {
   return CreateGameElementObject(pos, scale, angle, key);
 }
 
@@ -168,7 +174,9 @@ engine::GameObject* ObjectUtils::CreateLineRenderer() {
   return go;
 }
 
-engine::GameObject* ObjectUtils::CreateExplosion(engine::Vec3 pos) { return CreateObject(pos, "Explosion"); }
+engine::GameObject* ObjectUtils::CreateExplosion(engine::Vec3 pos) {
+  return CreateObject(pos, "Explosion");
+}
 
 engine::GameObject* ObjectUtils::CreateMultiplierRings(engine::Vec3 pos, engine::Vec3 /*scale*/,
                                                        std::int32_t val) {
@@ -188,9 +196,15 @@ engine::GameObject* ObjectUtils::CreateMultiplierRings(engine::Vec3 pos, engine:
   return go;
 }
 
-engine::GameObject* ObjectUtils::CreateObstacle(engine::Vec3 pos, engine::Vec3 scale, engine::Vec3 angle) {
+engine::GameObject* ObjectUtils::CreateObstacle(engine::Vec3 pos, engine::Vec3 scale,
+                                                engine::Vec3 angle) {
+  return CreateObstacle(pos, scale, angle, "Obstacle");
+}
+
+engine::GameObject* ObjectUtils::CreateObstacle(engine::Vec3 pos, engine::Vec3 scale,
+                                                engine::Vec3 angle, const std::string& key) {
   engine::GameObject* go = nullptr;
-  ViewController* view = Draw<ViewController>("Prefabs/Obstacle", "ViewController", go);
+  ViewController* view = Draw<ViewController>(kPrefabs + key, "ViewController", go);
   if (!view) return nullptr;
   view->Link();
   SetLocal(go->transform(), pos, scale, angle);

@@ -29,7 +29,8 @@ class ObjectUtils {
   static engine::GameObject* CreateClones(engine::Vec3 pos, engine::Vec3 scale, engine::Vec3 angle,
                                           engine::Vec3 offset, bool isPlayer);
   // "Prefabs/FinishLine"; becomes SessionData::finishLine.
-  static engine::GameObject* CreateFinishLine(engine::Vec3 pos, engine::Vec3 scale, engine::Vec3 angle);
+  static engine::GameObject* CreateFinishLine(engine::Vec3 pos, engine::Vec3 scale,
+                                              engine::Vec3 angle);
   // "Prefabs/<key>" at world `pos` (death effects, end board pieces).
   static engine::GameObject* CreateObject(engine::Vec3 pos, const std::string& key);
   // "Prefabs/<key>" with a GameElementViewController, local values.
@@ -47,5 +48,9 @@ class ObjectUtils {
   static engine::GameObject* CreateMultiplierRings(engine::Vec3 pos, engine::Vec3 scale,
                                                    std::int32_t val);
   // "Prefabs/Obstacle", local values.
-  static engine::GameObject* CreateObstacle(engine::Vec3 pos, engine::Vec3 scale, engine::Vec3 angle);
+  static engine::GameObject* CreateObstacle(engine::Vec3 pos, engine::Vec3 scale,
+                                            engine::Vec3 angle);
+  // The same steps for the obstacle template "Prefabs/<key>" (one per block layout).
+  static engine::GameObject* CreateObstacle(engine::Vec3 pos, engine::Vec3 scale,
+                                            engine::Vec3 angle, const std::string& key);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/session/level/global_references.h"
+#include "game/session/level/level_element_spot.h"
 #include "game/session/level/level_kill_height.h"
 
 void RegisterLevelComponents() {
@@ -12,5 +13,7 @@ void RegisterLevelComponents() {
       .Field("waveTimers", &GlobalReferences::waveTimers)
       .Field("collisionVectors", &GlobalReferences::collisionVectors)
       .Field("collisionWaveOffsets", &GlobalReferences::collisionWaveOffsets);
-  registry.Register<LevelKillHeight>("LevelKillHeight").Field("killHeight", &LevelKillHeight::killHeight);
+  registry.Register<LevelElementSpot>("LevelElementSpot").Field("key", &LevelElementSpot::key);
+  registry.Register<LevelKillHeight>("LevelKillHeight")
+      .Field("killHeight", &LevelKillHeight::killHeight);
 }
