@@ -7,6 +7,7 @@
 #include "game/services/core/mini_bus.h"
 #include "game/services/core/mono.h"
 #include "game/services/core/service_locator.h"
+#include "game/services/pool/pooled_object_mono_extension.h"
 #include "game/session/crowd/clone_controller.h"
 #include "game/session/data/game_data.h"
 #include "game/session/finish/finish_controller.h"
@@ -33,6 +34,11 @@ Mono* MonoIfAny() {
 std::vector<SessionController::ControllerFactory>& ExtraControllers() {
   static std::vector<SessionController::ControllerFactory> factories;
   return factories;
+}
+// A pooled view that an earlier Reset of the pass returned with its owner (an end board's
+// pieces): returning it again would put it in the pool twice.
+bool AlreadyReturned(const ViewController& view) {
+  return !view.gameObject().activeInHierarchy() && view.GetComponent<PooledObjectMonoExtension>();
 }
 }  // namespace
 
@@ -118,7 +124,7 @@ void SessionController::Destroy() {
   // Collected first: each Reset re-parents its object, which would disturb a live walk.
   if (Main* main = Main::Instance()) {
     for (ViewController* view : main->gameObject().GetComponentsInChildren<ViewController>(false)) {
-      if (!view->destroyed()) view->Reset();
+      if (!view->destroyed() && !AlreadyReturned(*view)) view->Reset();
     }
   }
   for (const auto& controller : controllers_) controller->Destroy();

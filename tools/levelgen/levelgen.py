@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the level templates content/Resources/Levels/Level<N>.json from levels.py.
+"""Writes the level templates content/Resources/Levels/Level<N>.json and their level data
+files content/Resources/LevelData/leveldata<N>.txt (the obstacles) from levels.py.
 
   tools/levelgen/levelgen.py            write every level
   tools/levelgen/levelgen.py --check    fail when a written file differs from the layout
@@ -93,6 +94,51 @@ def ground_nodes(layout):
     return nodes
 
 
+OBSTACLE_TYPES = {"wall": 0, "cube": 1, "spheres": 2}
+SPACING = 1.01  # of the obstacle view's layout
+
+
+def footprint(shape, x, z, s):
+    """(centre x, centre z, size x, size z) of an obstacle's blocks on the ground."""
+    if shape == "wall":
+        return (x, z, (2 * SPACING + 1) * s, s)
+    if shape == "cube":
+        return (x, z + 0.5 * SPACING * s, (SPACING + 1) * s, (SPACING + 1) * s)
+    return (x, z, s, s)
+
+
+def obstacle_record(layout, shape, x, z, s):
+    """The obstacle's record as the game writes it: the root's world position, angles, scale."""
+    top = top_at(layout, z, "an obstacle")
+    if shape == "wall":
+        root = (x, top + s, z)
+    elif shape == "cube":
+        # The layout puts the blocks at x -1.01 s and 0 from the root.
+        root = (x + 0.5 * SPACING * s, top + s, z)
+    else:
+        root = (x, top + 0.5 * s, z)
+    def v(a, b, c):
+        return {"x": r(a), "y": r(b), "z": r(c)}
+    return {"gameElementType": 6, "obstacleType": OBSTACLE_TYPES[shape], "pathDistance": r(z),
+            "position": v(*root), "angles": v(0, 0, 0), "scale": v(s, s, s), "movementType": 0,
+            "oscillationDistance": 0.0, "oscillationDirection": v(1, 0, 0), "movementSpeed": 0.0,
+            "rotationPoint": v(0, 0, 0), "rotationSpeed": 0.0, "activationDistance": 120.0}
+
+
+def level_data_text(layout):
+    records = [obstacle_record(layout, *o) for o in layout["obstacles"]]
+    return json.dumps({"puddles": [], "obstacles": records}, separators=(",", ":"))
+
+
+def element_nodes(layout):
+    nodes = []
+    for i, (key, x, z, height) in enumerate(layout["elements"]):
+        top = top_at(layout, z, key)
+        nodes.append({"name": f"{key}{i + 1:02d}", "position": vec(x, top + height, z),
+                      "components": [{"type": "LevelElementSpot", "fields": {"key": key}}]})
+    return nodes
+
+
 def rebase_refs(node, prefix):
     """References in a template start at its file's root: a copied subtree's references get
     the path of the copy in front."""
@@ -143,9 +189,9 @@ def check_layout(number, layout, course):
     if not final.z0 < finish_z < layout["main_enemy_z"] < final.z1 - 60:
         raise ValueError("the finish line, the main enemy and the end of the last platform "
                          "must follow each other on the last platform")
-    blocks = [(x, z, sx, sz) for x, z, sx, _, sz in layout["obstacles"]]
-    for x, z, sx, sy, sz in layout["obstacles"]:
-        top_at(layout, z, "a block")
+    blocks = [footprint(*o) for o in layout["obstacles"]]
+    for _, x, z, _ in layout["obstacles"]:
+        top_at(layout, z, "an obstacle")
     for x, z in layout["enemies"]:
         top_at(layout, z, "an enemy")
         for bx, bz, bsx, bsz in blocks:
@@ -200,12 +246,6 @@ def build_level(number, layout, ring_template):
 
     check_rings_apart(rings)
 
-    obstacles = []
-    for i, (x, z, sx, sy, sz) in enumerate(layout["obstacles"]):
-        top = top_at(layout, z, "a block")
-        obstacles.append({"template": "Prefabs/Obstacle", "name": f"Obstacle{i + 1:02d}",
-                          "position": vec(x, top + sy / 2.0, z), "scale": vec(sx, sy, sz)})
-
     finish_top = top_at(layout, layout["finish_z"], "the finish line")
     tree = {
         "name": f"Level{number}",
@@ -220,10 +260,10 @@ def build_level(number, layout, ring_template):
             {"name": "EndPoint", "position": vec(0, finish_top, layout["finish_z"])},
             {"name": RINGS_PARENT, "children": rings},
             {"name": "Course", "children": ground_nodes(layout)},
-            {"name": "Obstacles", "children": obstacles},
+            {"name": "Elements", "children": element_nodes(layout)},
         ],
     }
-    return tree, results
+    return tree, level_data_text(layout), results
 
 
 def render(tree):
@@ -239,9 +279,10 @@ def main():
     out_dir = RESOURCES / "Levels"
     stale = []
     for number, layout in sorted(LEVELS.items()):
-        tree, results = build_level(number, layout, ring_template)
+        tree, data_text, results = build_level(number, layout, ring_template)
         text = render(tree)
         path = out_dir / f"Level{number}.json"
+        data_path = RESOURCES / "LevelData" / f"leveldata{number}.txt"
         if args.report:
             for label, run in results.items():
                 presses = sum(1 for e in run.events if e[0] == "press")
@@ -250,9 +291,13 @@ def main():
         if args.check:
             if not path.exists() or path.read_text() != text:
                 stale.append(path)
+            if not data_path.exists() or data_path.read_text() != data_text:
+                stale.append(data_path)
             continue
         out_dir.mkdir(parents=True, exist_ok=True)
         path.write_text(text)
+        data_path.parent.mkdir(parents=True, exist_ok=True)
+        data_path.write_text(data_text)
     if stale:
         print("out of date: " + ", ".join(str(p.relative_to(ROOT)) for p in stale))
         return 1

@@ -8,7 +8,7 @@ PLATFORM_WIDTH = 16.0
 
 
 def level(platforms, finish_z, main_enemy_z, ground_rings=(), air_rings=(), obstacles=(),
-          enemies=()):
+          enemies=(), elements=()):
     return {
         "platforms": [Platform(*p) for p in platforms],
         "finish_z": finish_z,
@@ -18,11 +18,16 @@ def level(platforms, finish_z, main_enemy_z, ground_rings=(), air_rings=(), obst
         # (swing number, x, value): a ring at the lowest point of the reference player's
         # swing of that number (0 first).
         "air_rings": list(air_rings),
-        # (x, z, size x, size y, size z): a block standing on the platform at z. Clones die
-        # within 2.25 of a block, so a block must leave one side of the lane open.
+        # (shape, x, z, scale): an obstacle standing on the platform at z, placed from the
+        # level's data file: "wall" (3 x 3 cubes), "cube" (2 x 2 x 2) or "spheres" (one on the
+        # ground, one 4 x scale above and ahead). x is the centre of the blocks on the ground.
+        # Clones die within 2.25 of a block, so an obstacle must leave one side of the lane open.
         "obstacles": list(obstacles),
         # (x, z): an enemy leader on the platform at z.
         "enemies": list(enemies),
+        # (template key, x, z, height above the platform): boxes, pickups; "Endboard" lies
+        # on the platform from z on.
+        "elements": list(elements),
     }
 
 
@@ -34,8 +39,9 @@ LEVELS = {
         ground_rings=[(0, 60, 10), (0, 90, 10), (-3.5, 205, 20), (3.5, 205, 10), (0, 250, 10),
                       (0, 370, 30), (0, 410, 20)],
         air_rings=[(0, 0, 10), (1, 0, 15), (2, 0, 10)],
-        obstacles=[(-6.5, 240, 3, 3, 3), (6.5, 255, 3, 3, 3), (6.5, 420, 3, 2, 3),
-                   (-6.5, 520, 3, 3, 3)],
+        obstacles=[("wall", -6.5, 240, 1.0), ("cube", 6.5, 255, 1.5), ("spheres", 6.5, 420, 2.0),
+                   ("wall", -6.5, 520, 1.0)],
+        elements=[("BoxTNT", 3.0, 120, 0.8), ("PickUp", -3.0, 340, 1.6), ("Endboard", 0, 562, 0.02)],
     ),
     # One enemy on the way, wider gaps, blocks in the lane to steer around.
     2: level(
@@ -44,8 +50,9 @@ LEVELS = {
         ground_rings=[(0, 55, 10), (0, 80, 10), (-3.5, 190, 20), (3.5, 190, 10), (0, 330, 20),
                       (0, 250, 10), (-3.5, 495, 30), (3.5, 495, 10), (0, 525, 10)],
         air_rings=[(0, 0, 15), (1, 0, 15), (2, 0, 10), (3, 0, 20)],
-        obstacles=[(6.5, 95, 3, 3, 3), (0, 225, 3, 3, 3), (-4, 375, 8, 2, 2),
-                   (6.5, 510, 3, 3, 3), (-6.5, 600, 3, 3, 3)],
+        obstacles=[("wall", 6.5, 95, 1.0), ("cube", 0, 225, 1.5), ("wall", -4, 375, 2.0),
+                   ("spheres", 6.5, 510, 2.0), ("wall", -6.5, 600, 1.0)],
+        elements=[("BoxTNT", -3.0, 110, 0.8), ("PickUp", 3.0, 320, 1.6), ("Endboard", 0, 642, 0.02)],
         enemies=[(0, 355)],
     ),
     # Steps up and down, two enemies, half walls that leave one side open.
@@ -56,9 +63,10 @@ LEVELS = {
         ground_rings=[(0, 60, 10), (0, 80, 10), (-3.5, 180, 20), (3.5, 180, 10), (0, 315, 20),
                       (-3.5, 470, 30), (3.5, 470, 10), (0, 570, 20), (0, 650, 15)],
         air_rings=[(0, 0, 15), (1, 0, 20), (2, 0, 15), (3, 0, 20)],
-        obstacles=[(-6.5, 90, 3, 3, 3), (6.5, 90, 3, 3, 3), (0, 215, 3, 3, 3),
-                   (5.5, 345, 5, 3, 2), (-5.5, 500, 5, 2, 2), (0, 625, 3, 3, 3),
-                   (-6.5, 730, 3, 3, 3), (6.5, 730, 3, 3, 3)],
+        obstacles=[("wall", -6.5, 90, 1.0), ("spheres", 6.5, 90, 2.0), ("cube", 0, 215, 1.5),
+                   ("wall", 5.5, 345, 1.65), ("wall", -5.5, 500, 1.65), ("cube", 0, 625, 1.5),
+                   ("wall", -6.5, 730, 1.0), ("wall", 6.5, 730, 1.0)],
+        elements=[("BoxTNT", 3.0, 300, 0.8), ("PickUp", -3.0, 590, 1.6), ("Endboard", 0, 767, 0.02)],
         enemies=[(0, 232), (0, 612)],
     ),
     # Hard: long gaps, three enemies, a block or half wall on every platform.
@@ -70,10 +78,11 @@ LEVELS = {
                       (-3.5, 440, 30), (3.5, 440, 10), (0, 540, 20), (0, 675, 20),
                       (0, 725, 15)],
         air_rings=[(0, 0, 15), (1, 0, 20), (2, 0, 15), (3, 0, 25), (4, 0, 20)],
-        obstacles=[(-6.5, 85, 3, 3, 3), (6.5, 85, 3, 3, 3), (0, 200, 3, 3, 3),
-                   (-6.5, 215, 3, 3, 3), (-5.5, 330, 5, 3, 2), (5.5, 470, 5, 2, 2),
-                   (0, 585, 3, 3, 3), (6.5, 600, 3, 3, 3), (-5.5, 745, 5, 3, 2),
-                   (-6.5, 840, 3, 3, 3), (6.5, 840, 3, 3, 3)],
+        obstacles=[("wall", -6.5, 85, 1.0), ("wall", 6.5, 85, 1.0), ("cube", 0, 200, 1.5),
+                   ("spheres", -6.5, 215, 2.0), ("wall", -5.5, 330, 1.65), ("wall", 5.5, 470, 1.65),
+                   ("cube", 0, 585, 1.5), ("spheres", 6.5, 600, 2.0), ("wall", -5.5, 745, 1.65),
+                   ("wall", -6.5, 840, 1.0), ("wall", 6.5, 840, 1.0)],
+        elements=[("Endboard", 0, 882, 0.02)],
         enemies=[(0, 180), (0, 410), (0, 570)],
     ),
 }

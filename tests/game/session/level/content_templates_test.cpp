@@ -9,6 +9,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/world_text.h"
+#include "game/services/pool/pooled_object_mono_extension.h"
 #include "game/session/level/level_controller.h"
 #include "game/session/level/level_kill_height.h"
 #include "game/session/rings/multiplier_view_controller.h"
@@ -16,7 +17,15 @@
 #include "game/views/characters/clone_view_controller.h"
 #include "game/views/characters/enemy_view_controller.h"
 #include "game/views/characters/player_view_controller.h"
+#include "game/views/elements/box_view_controller.h"
+#include "game/views/elements/cube_view_controller.h"
+#include "game/views/elements/endboard_piece_view_controller.h"
+#include "game/views/elements/endboard_view_controller.h"
+#include "game/views/elements/particle_view_controller.h"
+#include "game/views/elements/pick_up_view_controller.h"
+#include "game/views/elements/thunderbolt_view_controller.h"
 #include "game/views/level_view_controller.h"
+#include "game/views/obstacles/obstacle_view_controller.h"
 #include "tests/game/session/level/level_fixture.h"
 
 namespace {
@@ -42,18 +51,46 @@ struct PrefabCase {
 };
 
 const PrefabCase kPrefabs[] = {
-    {"Prefabs/PlayerNew", "Player", [](const GameObject& g) { return g.GetComponent<PlayerViewController>(); }},
-    {"Prefabs/Enemy", "Enemy", [](const GameObject& g) { return g.GetComponent<EnemyViewController>(); }},
-    {"Prefabs/CloneCharacter1", "Player", [](const GameObject& g) { return g.GetComponent<CloneViewController>(); }},
+    {"Prefabs/PlayerNew", "Player",
+     [](const GameObject& g) { return g.GetComponent<PlayerViewController>(); }},
+    {"Prefabs/Enemy", "Enemy",
+     [](const GameObject& g) { return g.GetComponent<EnemyViewController>(); }},
+    {"Prefabs/CloneCharacter1", "Player",
+     [](const GameObject& g) { return g.GetComponent<CloneViewController>(); }},
     {"Prefabs/EnemyCloneCharacter", "Enemy",
      [](const GameObject& g) { return g.GetComponent<CloneViewController>(); }},
-    {"Prefabs/FinishLine", "Finish", [](const GameObject& g) { return g.GetComponent<GameElementViewController>(); }},
-    {"Prefabs/MRing", "Pickup", [](const GameObject& g) { return g.GetComponent<MultiplierViewController>(); }},
-    {"Prefabs/Obstacle", "Obstacle", [](const GameObject& g) { return g.GetComponent<ViewController>(); }},
-    {"Prefabs/Explosion", "Default", [](const GameObject& g) { return g.GetComponent<AutoReturnViewController>(); }},
-    {"Prefabs/DeathFXBlue", "Default", [](const GameObject& g) { return g.GetComponent<AutoReturnViewController>(); }},
-    {"Prefabs/DeathFXRed", "Default", [](const GameObject& g) { return g.GetComponent<AutoReturnViewController>(); }},
-    {"Prefabs/LineRenderer", "Default", [](const GameObject& g) { return g.GetComponent<ViewController>(); }},
+    {"Prefabs/FinishLine", "Finish",
+     [](const GameObject& g) { return g.GetComponent<GameElementViewController>(); }},
+    {"Prefabs/MRing", "Pickup",
+     [](const GameObject& g) { return g.GetComponent<MultiplierViewController>(); }},
+    {"Prefabs/Obstacle", "Obstacle",
+     [](const GameObject& g) { return g.GetComponent<ObstacleViewController>(); }},
+    {"Prefabs/ObstacleCube", "Obstacle",
+     [](const GameObject& g) { return g.GetComponent<ObstacleViewController>(); }},
+    {"Prefabs/ObstacleSphere", "Obstacle",
+     [](const GameObject& g) { return g.GetComponent<ObstacleViewController>(); }},
+    {"Prefabs/BoxTNT", "Boxes",
+     [](const GameObject& g) { return g.GetComponent<BoxViewController>(); }},
+    {"Prefabs/PickUp", "Pickup",
+     [](const GameObject& g) { return g.GetComponent<PickUpViewController>(); }},
+    {"Prefabs/Endboard", "EndBoard",
+     [](const GameObject& g) { return g.GetComponent<EndboardViewController>(); }},
+    {"Prefabs/EndboardPiece", "EndBoard",
+     [](const GameObject& g) { return g.GetComponent<EndboardPieceViewController>(); }},
+    {"Prefabs/Thunderbolt", "Pickup",
+     [](const GameObject& g) { return g.GetComponent<ThunderboltViewController>(); }},
+    {"Prefabs/FlyingCube", "Boxes",
+     [](const GameObject& g) { return g.GetComponent<CubeViewController>(); }},
+    {"Prefabs/Sparkles", "Default",
+     [](const GameObject& g) { return g.GetComponent<ParticleViewController>(); }},
+    {"Prefabs/Explosion", "Default",
+     [](const GameObject& g) { return g.GetComponent<AutoReturnViewController>(); }},
+    {"Prefabs/DeathFXBlue", "Default",
+     [](const GameObject& g) { return g.GetComponent<AutoReturnViewController>(); }},
+    {"Prefabs/DeathFXRed", "Default",
+     [](const GameObject& g) { return g.GetComponent<AutoReturnViewController>(); }},
+    {"Prefabs/LineRenderer", "Default",
+     [](const GameObject& g) { return g.GetComponent<ViewController>(); }},
 };
 
 class ContentTest : public LevelTest {};
@@ -79,7 +116,8 @@ TEST_F(ContentTest, ClonesAreSmallAndWired) {
     ASSERT_EQ(colliders.size(), 1u) << path;
     EXPECT_FALSE(colliders[0]->isTrigger()) << path;  // casts and overlap tests skip triggers
     ASSERT_NE(clone->animator, nullptr) << path;
-    EXPECT_TRUE(clone->animator->HasParameter("Swing") && clone->animator->HasParameter("Dance")) << path;
+    EXPECT_TRUE(clone->animator->HasParameter("Swing") && clone->animator->HasParameter("Dance"))
+        << path;
     ASSERT_NE(clone->lineRenderer, nullptr) << path;
     EXPECT_EQ(clone->lineRenderer->positionCount(), 2) << path;
     ASSERT_NE(clone->rightHand, nullptr) << path;
@@ -118,13 +156,14 @@ TEST_F(ContentTest, RingAndFinishHaveTheirBoxes) {
   ASSERT_EQ(colliders.size(), 1u);
   EXPECT_EQ(&colliders[0]->gameObject(), finish);
   const Vec3 size = colliders[0]->bounds().size();
-  EXPECT_GE(size.x, 16.0f);  // the whole course width
+  EXPECT_GE(size.x, 16.0f);   // the whole course width
   EXPECT_GE(size.y, 200.0f);  // a player flying high over the line still crosses it
 }
 
 bool GroundBelow(Vec3 p, float& groundY) {
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(p + Vec3(0, 5, 0), Vec3(0, -1, 0), 100, engine::Layers::GetMask({"Ground"}), hit)) {
+  if (!engine::Physics::Raycast(p + Vec3(0, 5, 0), Vec3(0, -1, 0), 100,
+                                engine::Layers::GetMask({"Ground"}), hit)) {
     return false;
   }
   groundY = hit.point.y;
@@ -157,19 +196,22 @@ TEST_F(ContentTest, LevelsHaveWhatTheSessionNeeds) {
 
     float y = 0.0f;
     for (int i = 0; i < spawns; ++i) {
-      EXPECT_TRUE(GroundBelow(level->spawnPoints->GetChild(i)->position(), y)) << path << " spawn " << i;
+      EXPECT_TRUE(GroundBelow(level->spawnPoints->GetChild(i)->position(), y))
+          << path << " spawn " << i;
     }
     EXPECT_TRUE(GroundBelow(end, y)) << path;
     EXPECT_TRUE(GroundBelow(mainEnemy + Vec3(0, 0, 60), y)) << path;  // room to fight and land
     bool hasGap = false;
-    for (float z = start.z; z < end.z; z += 2.0f) hasGap = hasGap || !GroundBelow(Vec3(0, start.y, z), y);
+    for (float z = start.z; z < end.z; z += 2.0f)
+      hasGap = hasGap || !GroundBelow(Vec3(0, start.y, z), y);
     EXPECT_TRUE(hasGap) << path << ": a course to swing over";
 
     auto* kill = go->GetComponent<LevelKillHeight>();
     ASSERT_NE(kill, nullptr) << path;
     EXPECT_FLOAT_EQ(kill->WorldKillHeight(), start.y - 0.5f - 25.0f) << path;
 
-    const auto rings = level->multipliersParent->gameObject().GetComponentsInChildren<MultiplierViewController>();
+    const auto rings =
+        level->multipliersParent->gameObject().GetComponentsInChildren<MultiplierViewController>();
     EXPECT_GE(rings.size(), 5u) << path;
     int total = 5;  // the starting crowd
     for (const MultiplierViewController* ring : rings) {
@@ -195,6 +237,17 @@ TEST_F(ContentTest, EveryLevelBuildsIntoASession) {
     EXPECT_NE(s.mainEnemy, nullptr) << n;
     EXPECT_NE(s.finishLine, nullptr) << n;
     EXPECT_FALSE(s.multipliers.empty()) << n;
+    // Obstacles of every shape from the level's data file, and its end board past the line.
+    ASSERT_NE(s.levelData, nullptr) << n;
+    const auto obstacles = main->gameObject().GetComponentsInChildren<ObstacleViewController>();
+    EXPECT_EQ(obstacles.size(), s.levelData->obstacles.size()) << n;
+    bool shapes[3] = {false, false, false};
+    for (const ObstacleViewController* o : obstacles)
+      shapes[static_cast<int>(o->obstacleData.obstacleType)] = true;
+    EXPECT_TRUE(shapes[0] && shapes[1] && shapes[2]) << n;
+    ASSERT_NE(s.endboard, nullptr) << n;
+    EXPECT_GT(s.endboard->transform().position().z, s.finishLine->transform().position().z) << n;
+    EXPECT_FALSE(s.endboard->pieces.empty()) << n;
     float y = 0.0f;
     ASSERT_TRUE(GroundBelow(s.player->transform().position(), y)) << n;
     EXPECT_NEAR(s.player->transform().position().y, y + 1.0f, 1e-3f) << n;
@@ -203,7 +256,11 @@ TEST_F(ContentTest, EveryLevelBuildsIntoASession) {
       EXPECT_NEAR(s.characters[i]->transform().position().y, y, 1e-3f) << n;
     }
     // Back to the pool, as the session's teardown does.
-    for (ViewController* view : main->gameObject().GetComponentsInChildren<ViewController>()) view->Reset();
+    for (ViewController* view : main->gameObject().GetComponentsInChildren<ViewController>()) {
+      const bool returned = !view->gameObject().activeInHierarchy() &&
+                            view->GetComponent<PooledObjectMonoExtension>();
+      if (!returned) view->Reset();
+    }
   }
 }
 

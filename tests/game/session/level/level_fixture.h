@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/destruction/destructible_body.h"
 #include "engine/physics/physics.h"
 #include "engine/render/register_render_components.h"
 #include "engine/resources/resources.h"
@@ -27,6 +28,8 @@
 #include "game/session/main.h"
 #include "game/session/rings/multiplier_view_controller.h"
 #include "game/views/characters/register_character_view_components.h"
+#include "game/views/elements/register_element_components.h"
+#include "game/views/obstacles/register_obstacle_components.h"
 #include "game/views/register_view_components.h"
 
 inline void RegisterLevelTestComponents() {
@@ -38,6 +41,9 @@ inline void RegisterLevelTestComponents() {
   RegisterCharacterViewComponents();
   RegisterLevelComponents();
   RegisterRingComponents();
+  RegisterObstacleComponents();
+  RegisterElementComponents();
+  engine::RegisterDestructionComponents();
 }
 
 // A running Main (its services, the pool and the player record) with an empty session record,
@@ -94,10 +100,12 @@ class LevelTest : public ::testing::Test {
   SessionData& session() { return *game->sessionData(); }
 
   void WriteLevel(int number, const nlohmann::json& tree) {
-    std::ofstream(dir_ / "Resources" / "Levels" / ("Level" + std::to_string(number) + ".json")) << tree.dump(1);
+    std::ofstream(dir_ / "Resources" / "Levels" / ("Level" + std::to_string(number) + ".json"))
+        << tree.dump(1);
   }
   void RemoveLevel(int number) {
-    std::filesystem::remove(dir_ / "Resources" / "Levels" / ("Level" + std::to_string(number) + ".json"));
+    std::filesystem::remove(dir_ / "Resources" / "Levels" /
+                            ("Level" + std::to_string(number) + ".json"));
   }
   void WritePrefab(const std::string& name, const nlohmann::json& tree) {
     std::ofstream(dir_ / "Resources" / "Prefabs" / (name + ".json")) << tree.dump(1);
@@ -108,12 +116,13 @@ class LevelTest : public ::testing::Test {
   struct Ground {
     float top, z0, z1;
   };
-  static nlohmann::json LevelTree(const std::string& name, const std::vector<engine::Vec3>& spawns, float endZ,
-                                  const std::vector<Ground>& ground) {
+  static nlohmann::json LevelTree(const std::string& name, const std::vector<engine::Vec3>& spawns,
+                                  float endZ, const std::vector<Ground>& ground) {
     using nlohmann::json;
     json points = json::array();
     for (std::size_t i = 0; i < spawns.size(); ++i) {
-      points.push_back({{"name", "S" + std::to_string(i)}, {"position", {spawns[i].x, spawns[i].y, spawns[i].z}}});
+      points.push_back({{"name", "S" + std::to_string(i)},
+                        {"position", {spawns[i].x, spawns[i].y, spawns[i].z}}});
     }
     json boxes = json::array();
     for (std::size_t i = 0; i < ground.size(); ++i) {
@@ -125,22 +134,18 @@ class LevelTest : public ::testing::Test {
                        {"components", json::array({{{"type", "BoxCollider"}}})}});
     }
     return {{"name", name},
-            {"components",
-             json::array({{{"type", "LevelViewController"},
-                           {"fields",
-                            {{"spawnPoints", {{"ref", "SpawnPoints"}}},
-                             {"endPoint", {{"ref", "EndPoint"}}},
-                             {"multipliersParent", {{"ref", "Multipliers"}}}}}}})},
-            {"children",
-             json::array({{{"name", "SpawnPoints"}, {"children", points}},
-                          {{"name", "EndPoint"}, {"position", {0.0f, 0.0f, endZ}}},
-                          {{"name", "Multipliers"}},
-                          {{"name", "Course"}, {"children", boxes}}})}};
+            {"components", json::array({{{"type", "LevelViewController"},
+                                         {"fields",
+                                          {{"spawnPoints", {{"ref", "SpawnPoints"}}},
+                                           {"endPoint", {{"ref", "EndPoint"}}},
+                                           {"multipliersParent", {{"ref", "Multipliers"}}}}}}})},
+            {"children", json::array({{{"name", "SpawnPoints"}, {"children", points}},
+                                      {{"name", "EndPoint"}, {"position", {0.0f, 0.0f, endZ}}},
+                                      {{"name", "Multipliers"}},
+                                      {{"name", "Course"}, {"children", boxes}}})}};
   }
 
   Main* main = nullptr;
   GameData* game = nullptr;
-
- private:
-  std::filesystem::path dir_;
+  std::filesystem::path dir_;  // the content folder copy; its "data" folder is the data folder
 };

@@ -14,7 +14,9 @@ namespace {
 
 using engine::Vec3;
 
-bool Near(Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-4f; }
+bool Near(Vec3 a, Vec3 b) {
+  return glm::length(a - b) < 1e-4f;
+}
 
 using ObjectUtilsTest = LevelTest;
 
@@ -84,8 +86,10 @@ TEST_F(ObjectUtilsTest, EffectsAndElementsArePlacedAndShown) {
       {"DeathFXBlue", ObjectUtils::CreateObject(Vec3(1, 2, 3), "DeathFXBlue"), Vec3(1, 2, 3)},
       {"DeathFXRed", ObjectUtils::CreateObject(Vec3(4, 5, 6), "DeathFXRed"), Vec3(4, 5, 6)},
       {"Explosion", ObjectUtils::CreateExplosion(Vec3(0, 1, 2)), Vec3(0, 1, 2)},
-      {"Obstacle", ObjectUtils::CreateObstacle(Vec3(3, 1.5f, 30), Vec3(3), Vec3(0, 45, 0)), Vec3(3, 1.5f, 30)},
-      {"element", ObjectUtils::CreateGameElementObject(Vec3(0, 0, 9), Vec3(1), Vec3(0), "Obstacle"), Vec3(0, 0, 9)},
+      {"Obstacle", ObjectUtils::CreateObstacle(Vec3(3, 1.5f, 30), Vec3(3), Vec3(0, 45, 0)),
+       Vec3(3, 1.5f, 30)},
+      {"element", ObjectUtils::CreateGameElementObject(Vec3(0, 0, 9), Vec3(1), Vec3(0), "Obstacle"),
+       Vec3(0, 0, 9)},
       {"line", ObjectUtils::CreateLine(Vec3(0, 0, 8), Vec3(1), Vec3(0), "Obstacle"), Vec3(0, 0, 8)},
       {"LineRenderer", ObjectUtils::CreateLineRenderer(), Vec3(0)},
   };

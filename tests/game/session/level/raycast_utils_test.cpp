@@ -34,7 +34,8 @@ class RaycastUtilsTest : public ::testing::Test {
 TEST_F(RaycastUtilsTest, ObstacleForceIsTheHitPointRelativeToTheObstacle) {
   Box("Obstacle", Vec3(0, 0, 5), Vec3(2));
   // The sphere (radius 0.5) touches the box face at z 4 after travelling 1.5 of its 2 units.
-  const Vec3 force = RaycastUtils::GetForceFromObstacles(Probe(Vec3(0, 0, 2.5f)), Vec3(0, 0, 1), "Obstacle");
+  const Vec3 force =
+      RaycastUtils::GetForceFromObstacles(Probe(Vec3(0, 0, 2.5f)), Vec3(0, 0, 1), "Obstacle");
   EXPECT_NEAR(force.z, -1.0f, 1e-3f);
   EXPECT_NEAR(force.x, 0.0f, 1e-3f);
 
@@ -43,12 +44,13 @@ TEST_F(RaycastUtilsTest, ObstacleForceIsTheHitPointRelativeToTheObstacle) {
     const char* layer;
   };
   const Miss misses[] = {
-      {Vec3(0, 0, 1), Vec3(0, 0, 1), "Obstacle"},       // 2.5 away: out of reach
-      {Vec3(0, 0, 2.5f), Vec3(0, 0, -1), "Obstacle"},   // looking away
-      {Vec3(0, 0, 2.5f), Vec3(0, 0, 1), "Ground"},      // another layer
+      {Vec3(0, 0, 1), Vec3(0, 0, 1), "Obstacle"},      // 2.5 away: out of reach
+      {Vec3(0, 0, 2.5f), Vec3(0, 0, -1), "Obstacle"},  // looking away
+      {Vec3(0, 0, 2.5f), Vec3(0, 0, 1), "Ground"},     // another layer
   };
   for (const Miss& m : misses) {
-    EXPECT_EQ(RaycastUtils::GetForceFromObstacles(Probe(m.from), m.dir, m.layer), Vec3(0)) << m.layer;
+    EXPECT_EQ(RaycastUtils::GetForceFromObstacles(Probe(m.from), m.dir, m.layer), Vec3(0))
+        << m.layer;
   }
   EXPECT_EQ(RaycastUtils::GetForceFromObstacles(Probe(Vec3(0, 0, 2.5f)), Vec3(0, 0, 1),
                                                 engine::Layers::GetMask({"Enemy"})),
@@ -56,11 +58,12 @@ TEST_F(RaycastUtilsTest, ObstacleForceIsTheHitPointRelativeToTheObstacle) {
 }
 
 TEST_F(RaycastUtilsTest, GroundProbeLooksDownFromHeightTen) {
-  Box("Ground", Vec3(0, -1, 0), Vec3(20, 2, 20));  // top at 0
+  Box("Ground", Vec3(0, -1, 0), Vec3(20, 2, 20));    // top at 0
   Box("Ground", Vec3(0, -13, 40), Vec3(20, 2, 20));  // top at -12: beyond the 20 units from 10
-  Box("Obstacle", Vec3(0, 3, 0), Vec3(2));          // not ground
+  Box("Obstacle", Vec3(0, 3, 0), Vec3(2));           // not ground
 
-  const engine::RaycastHit hit = RaycastUtils::GetGroundRayCastAtPos(Vec3(0, -50, 0));  // y is ignored
+  const engine::RaycastHit hit =
+      RaycastUtils::GetGroundRayCastAtPos(Vec3(0, -50, 0));  // y is ignored
   ASSERT_NE(hit.collider, nullptr);
   EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
   EXPECT_EQ(RaycastUtils::GetGroundRayCastAtPos(Vec3(0, 0, 40)).collider, nullptr);
@@ -72,7 +75,8 @@ TEST_F(RaycastUtilsTest, EndboardProbeStartsFiveAboveAndReachesThirty) {
   engine::RaycastHit hit;
   EXPECT_TRUE(RaycastUtils::GetEndboardTopHit(Probe(Vec3(0, 2, 0)), hit));
   EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
-  EXPECT_TRUE(RaycastUtils::GetEndboardTopHit(Probe(Vec3(0, -4, 0)), hit));  // below it: 5 up clears the top
+  EXPECT_TRUE(RaycastUtils::GetEndboardTopHit(Probe(Vec3(0, -4, 0)),
+                                              hit));  // below it: 5 up clears the top
   EXPECT_FALSE(RaycastUtils::GetEndboardTopHit(Probe(Vec3(0, 26, 0)), hit));  // 31 above the top
   EXPECT_FALSE(RaycastUtils::GetEndboardTopHit(Probe(Vec3(20, 2, 0)), hit));
 }
