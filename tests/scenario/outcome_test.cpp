@@ -28,15 +28,16 @@ TEST(ScenarioOutcome, NoSwingLosesTheLevel) {
 // crossing: input closes there with the finger down, the crowd stops drifting with it and
 // meets the enemy crowd, and the level ends.
 TEST(ScenarioOutcome, DragThroughTheFinishStillEndsTheLevel) {
-  std::string entries = R"({"frame": 1178, "type": "down", "x": 285, "y": 600})";
-  for (int frame = 1180; frame <= 1330; ++frame) {
+  // The bot crosses the line of level 1 at about frame 1450 with seed 1.
+  std::string entries = R"({"frame": 1378, "type": "down", "x": 285, "y": 600})";
+  for (int frame = 1380; frame <= 1530; ++frame) {
     entries += R"(,{"frame": )" + std::to_string(frame) + R"(, "type": "move", "x": )" +
                (frame % 2 ? "270" : "300") + R"(, "y": 600})";
   }
   const std::string dir = scenario::TempDir("finish_drag_input");
   const std::string input = scenario::WriteFile(dir, "input.json", "[" + entries + "]");
   const auto run =
-      RunApp("finish_drag", "--autoplay --frames 1500 --seed 1 --input '" + input + "'");
+      RunApp("finish_drag", "--autoplay --frames 1800 --seed 1 --input '" + input + "'");
   ASSERT_EQ(run.exitStatus, 0);
   const auto outcomes = Outcomes(run);
   ASSERT_EQ(outcomes.size(), 1u);
