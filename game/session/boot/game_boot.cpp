@@ -12,6 +12,7 @@
 #include "engine/ui/ui_components.h"
 #include "game/debug/behaviours/register_behaviour_components.h"
 #include "game/debug/maze_scene/register_maze_scene_components.h"
+#include "game/debug/showcase/register_showcase_components.h"
 #include "game/debug/steering_scene/register_steering_scene_components.h"
 #include "game/effects/register_effect_components.h"
 #include "game/maze/register_maze_components.h"
@@ -50,6 +51,7 @@ void GameBoot::RegisterAllComponents() {
   RegisterAnimationComponents();
   RegisterBehaviourComponents();
   RegisterElementComponents();
+  RegisterShowcaseComponents();
   RegisterLevelComponents();
   RegisterRingComponents();
   RegisterMenuFrameworkComponents();

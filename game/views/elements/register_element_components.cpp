@@ -5,7 +5,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "game/views/elements/box_view_controller.h"

@@ -9,7 +9,7 @@
 #include "engine/destruction/destructible_body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace {

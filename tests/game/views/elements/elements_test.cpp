@@ -10,7 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/destruction/destructible_body.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_text.h"

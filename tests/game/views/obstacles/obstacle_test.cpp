@@ -8,7 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "game/services/core/mini_bus.h"
 #include "game/services/core/service_locator.h"
 #include "game/services/util/haptic_service.h"

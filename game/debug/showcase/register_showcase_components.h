@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the scene drivers ElementShowcase and BladeSweep.
+void RegisterShowcaseComponents();
