@@ -39,9 +39,9 @@ LEVELS = {
         ground_rings=[(0, 60, 10), (0, 90, 10), (-3.5, 205, 20), (3.5, 205, 10), (0, 250, 10),
                       (0, 370, 30), (0, 410, 20)],
         air_rings=[(0, 0, 10), (1, 0, 15), (2, 0, 10)],
-        obstacles=[("wall", -6.5, 240, 1.0), ("cube", 6.5, 255, 1.5), ("spheres", 6.5, 420, 2.0),
-                   ("wall", -6.5, 520, 1.0)],
-        elements=[("BoxTNT", 3.0, 120, 0.8), ("PickUp", -3.0, 340, 1.6), ("Endboard", 0, 562, 0.02)],
+        obstacles=[("wall", -5.5, 100, 1.0), ("cube", 5.5, 118, 1.5), ("wall", -6.5, 240, 1.0),
+                   ("cube", 6.5, 255, 1.5), ("spheres", 6.5, 420, 2.0), ("wall", -6.5, 520, 1.0)],
+        elements=[("BoxTNT", 2.5, 40, 0.8), ("PickUp", -3.0, 340, 1.6), ("Endboard", 0, 562, 0.02)],
     ),
     # One enemy on the way, wider gaps, blocks in the lane to steer around.
     2: level(

@@ -16,6 +16,8 @@ KINDS = {
 
 
 def block(i, mesh):
+    # Two tones, alternating, so the blocks of a wall read apart.
+    material = "Materials/Course/Obstacle" if i % 2 == 0 else "Materials/Course/ObstacleAlt"
     collider = ({"type": "BoxCollider"} if mesh == "Box"
                 else {"type": "SphereCollider", "fields": {"radius": 0.5}})
     return {
@@ -23,7 +25,7 @@ def block(i, mesh):
         "layer": "Obstacle",
         "components": [
             {"type": "MeshRenderer",
-             "fields": {"mesh": mesh, "material": "Materials/Course/Obstacle", "castBlobShadow": True}},
+             "fields": {"mesh": mesh, "material": material, "castBlobShadow": True}},
             collider,
             {"type": "RigidBody", "fields": {"mass": 1.0, "isKinematic": True}},
             {"type": "ObstacleBlockCollider"},
