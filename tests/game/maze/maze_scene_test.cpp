@@ -10,9 +10,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/register_render_components.h"
 #include "engine/resources/resources.h"
-#include "game/maze/maze_behaviour.h"
 #include "game/debug/behaviours/register_behaviour_components.h"
 #include "game/debug/maze_scene/register_maze_scene_components.h"
+#include "game/debug/maze_scene/wall_push_out.h"
+#include "game/maze/maze_behaviour.h"
 #include "game/maze/register_maze_components.h"
 
 namespace {
@@ -65,8 +66,9 @@ TEST(MazeSceneTest, TheSceneBuildsEveryCellWithItsFloorAndTallerWalls) {
     walker->transform().setPosition(walker->transform().position() + engine::Vec3(-0.05f, 0, 0));
     engine::Runtime::Get().StepFrame(1.0f / 60.0f);
   }
-  // The wall's inner face is at x = -0.8 and the walker keeps 0.35 from it.
-  EXPECT_NEAR(walker->transform().position().x, -0.45f, 1e-3f);
+  // The wall's inner face is at x = -0.8 and the walker keeps its radius from it.
+  EXPECT_NEAR(walker->transform().position().x, -0.8f + walker->GetComponent<WallPushOut>()->radius,
+              1e-3f);
   engine::Runtime::Get().Reset();
 }
 

@@ -68,22 +68,28 @@ TEST_F(SteeringSceneTest, ArriveAndSeekEndOnTheRestingTarget) {
 }
 
 TEST_F(SteeringSceneTest, EdgeEvasionStaysOnItsPlatform) {
-  EXPECT_GE(lowest_["EdgeEvasion"], 1.5f - 1e-3f);
-  // It went from edge to edge: the platform spans x 10 to 18.
-  EXPECT_GT(extent_["EdgeEvasion"].second.x, 17.0f);
-  EXPECT_LT(extent_["EdgeEvasion"].first.x, 11.0f);
-  EXPECT_GT(At("EdgeEvasion").x, 10.0f);
-  EXPECT_LT(At("EdgeEvasion").x, 18.0f);
+  const Vec3 centre = At("EdgePlatform");
+  const Vec3 size = Find("EdgePlatform")->transform().localScale();
+  const float top = centre.y + size.y / 2.0f;
+  EXPECT_GE(lowest_["EdgeEvasion"], top + 0.5f - 1e-3f);
+  // It went from near one edge to near the other, and is on the platform now.
+  const float west = centre.x - size.x / 2.0f, east = centre.x + size.x / 2.0f;
+  EXPECT_GT(extent_["EdgeEvasion"].second.x, east - 1.0f);
+  EXPECT_LT(extent_["EdgeEvasion"].first.x, west + 1.0f);
+  EXPECT_GT(At("EdgeEvasion").x, west);
+  EXPECT_LT(At("EdgeEvasion").x, east);
 }
 
 TEST_F(SteeringSceneTest, AvoidingAgentsTurnBeforeTheirPenWalls) {
-  // Pens: 8 x 8 around (-13, -13) and (1, -13), walls 0.4 thick; the agents are 0.5 across.
-  for (const auto& [name, cx] : {std::pair{"Avoidance", -13.0f}, std::pair{"Obstacle", 1.0f}}) {
+  for (const std::string name : {"Avoidance", "Obstacle"}) {
+    // The inner faces of the pen's walls, 0.4 thick.
+    const float west = At(name + "WallW").x + 0.2f, east = At(name + "WallE").x - 0.2f;
+    const float south = At(name + "WallS").z + 0.2f, north = At(name + "WallN").z - 0.2f;
     const auto& [lo, hi] = extent_[name];
-    EXPECT_GT(lo.x, cx - 3.55f) << name;
-    EXPECT_LT(hi.x, cx + 3.55f) << name;
-    EXPECT_GT(lo.z, -13.0f - 3.55f) << name;
-    EXPECT_LT(hi.z, -13.0f + 3.55f) << name;
+    EXPECT_GT(lo.x, west + 0.25f) << name;
+    EXPECT_LT(hi.x, east - 0.25f) << name;
+    EXPECT_GT(lo.z, south + 0.25f) << name;
+    EXPECT_LT(hi.z, north - 0.25f) << name;
     // Still moving after ten seconds of bouncing.
     EXPECT_GT(engine::Magnitude(Find(name)->GetComponent<SteeringDemoAgent>()->agent().velocity),
               1.0f)
@@ -92,16 +98,18 @@ TEST_F(SteeringSceneTest, AvoidingAgentsTurnBeforeTheirPenWalls) {
 }
 
 TEST_F(SteeringSceneTest, FlockingAgentsGatherLeaveAndAlign) {
-  // Cohesion settles near its cluster's middle (14.75, 10.1).
-  EXPECT_LT(FlatDistance(At("Cohesion"), {14.75f, 0, 10.125f}), 1.0f);
-  // Separation leaves its ring of neighbours (radius 1.1 around (-13, -1)).
-  EXPECT_GT(FlatDistance(At("Separation"), {-13, 0, -1}), 2.5f);
+  auto middle = [](const std::string& prefix, int count) {
+    Vec3 sum(0.0f);
+    for (int i = 1; i <= count; ++i) sum += At(prefix + std::to_string(i));
+    return sum / static_cast<float>(count);
+  };
+  // Cohesion settles near its cluster's middle; Separation leaves its ring.
+  EXPECT_LT(FlatDistance(At("Cohesion"), middle("CohesionNeighbour", 4)), 1.0f);
+  EXPECT_GT(FlatDistance(At("Separation"), middle("SeparationNeighbour", 6)), 2.5f);
   // Alignment heads along +x as its neighbours do.
-  const Vec3 v = Find("Alignment")->GetComponent<SteeringDemoAgent>()->agent().velocity;
-  const Vec3 heading = Find("Alignment")->transform().forward();
-  EXPECT_GT(heading.x, 0.95f) << v.x << "," << v.z;
-  // Blocking stays short of its row of posts at z = 1.5.
-  EXPECT_LT(At("Blocking").z, 1.5f);
+  EXPECT_GT(Find("Alignment")->transform().forward().x, 0.95f);
+  // Blocking stays short of its row of posts.
+  EXPECT_LT(At("Blocking").z, At("BlockingNeighbour1").z);
 }
 
 }  // namespace
