@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/bone.h"
 
 namespace engine {
@@ -21,6 +23,11 @@ class AnimationClip {
   static std::shared_ptr<const AnimationClip> Bake(std::string name, float length, bool loop,
                                                    BoneMask bones, const Generator& generate,
                                                    float frameRate = 30.0f);
+
+  // A keyframed clip from its JSON form (see clip_json.cpp). nullptr with `error` naming the
+  // place of the fault.
+  static std::shared_ptr<const AnimationClip> FromJson(const nlohmann::json& j, std::string name,
+                                                       std::string& error);
 
   const std::string& name() const { return name_; }
   float length() const { return length_; }
@@ -45,12 +52,18 @@ class AnimationClip {
   std::vector<Vec3> hipsOffsets_;
 };
 
-// The built-in character motions, by name: "Idle", "Run", "Jump", "Swing", "Fly", "Dance".
+// Character motions by name: the built-in ones ("Idle", "Run", "Jump", "Swing", "Fly",
+// "Dance"), then keyframed clips from content, where a name such as "Humanoid/Run" is the
+// file content/Resources/Animations/Humanoid/Run.json.
 class ClipLibrary {
  public:
-  // nullptr for an unknown name (callers decide whether that is an error).
+  // nullptr for a name that is neither (callers decide whether that is an error); a content
+  // clip that does not load is logged once.
   static const AnimationClip* Find(std::string_view name);
+  // The built-in names.
   static std::vector<std::string> Names();
+  // Forgets the content clips loaded so far (after the content folder changes).
+  static void ClearContentCache();
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 //       { "name": "Base",
 //         "weight": 1,                  layers after the first: 0..1, default 1
 //         "blending": "override",       or "additive"
-//         "mask": ["ArmR", "HandR"],    bones the layer drives; default all
+//         "mask": ["UpperArmR", "HandR"],    bones the layer drives; default all
 //         "ikPass": true,               IK listeners run for this layer; default false
 //         "defaultState": "Idle",       default: the first state
 //         "states": [

@@ -6,8 +6,9 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, kBoneCount> kNames = {
-    "Hips",     "Torso", "Head", "ArmL",  "ForearmL", "HandL", "ArmR",
-    "ForearmR", "HandR", "LegL", "ShinL", "LegR",     "ShinR",
+    "Hips",      "Spine",     "Head",      "UpperArmL", "LowerArmL", "HandL",     "UpperArmR",
+    "LowerArmR", "HandR",     "UpperLegL", "LowerLegL", "UpperLegR", "LowerLegR", "Chest",
+    "Neck",      "ShoulderL", "ShoulderR", "FootL",     "FootR",
 };
 }  // namespace
 

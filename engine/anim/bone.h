@@ -9,30 +9,36 @@
 
 namespace engine {
 
-// The bones a character rig can drive. Names follow the parts of the built-in "Character"
-// model; forearms and shins are optional (that model has one-piece limbs), and a clip that
-// bends them simply has no effect on a body without them.
+// The bones of the humanoid skeleton a character rig can drive. A body may have fewer: the
+// built-in "Character" model has one-piece limbs and no chest, neck, shoulders or feet, and a
+// clip that turns a missing bone simply has no effect on it.
 enum class Bone : std::uint8_t {
   Hips,
-  Torso,
+  Spine,
   Head,
-  ArmL,
-  ForearmL,
+  UpperArmL,
+  LowerArmL,
   HandL,
-  ArmR,
-  ForearmR,
+  UpperArmR,
+  LowerArmR,
   HandR,
-  LegL,
-  ShinL,
-  LegR,
-  ShinR,
+  UpperLegL,
+  LowerLegL,
+  UpperLegR,
+  LowerLegR,
+  Chest,
+  Neck,
+  ShoulderL,
+  ShoulderR,
+  FootL,
+  FootR,
 };
-inline constexpr int kBoneCount = 13;
+inline constexpr int kBoneCount = 19;
 
 constexpr int BoneIndex(Bone b) {
   return static_cast<int>(b);
 }
-// "Hips", "Torso", ..., "ShinR".
+// "Hips", "Spine", ..., "FootR".
 std::string_view BoneName(Bone b);
 std::optional<Bone> BoneFromName(std::string_view name);
 

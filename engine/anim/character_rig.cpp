@@ -277,8 +277,8 @@ void CharacterRig::ApplyReady(const Pose& pose, const std::array<IKGoal, kIKGoal
                   right.positionWeight > 0.0f || right.rotationWeight > 0.0f;
   if (!ik) return Write(pose);
   Pose solved = pose;
-  SolveHand(solved, left, Bone::ArmL, Bone::ForearmL, Bone::HandL, kLeftElbowPole);
-  SolveHand(solved, right, Bone::ArmR, Bone::ForearmR, Bone::HandR, kRightElbowPole);
+  SolveHand(solved, left, Bone::UpperArmL, Bone::LowerArmL, Bone::HandL, kLeftElbowPole);
+  SolveHand(solved, right, Bone::UpperArmR, Bone::LowerArmR, Bone::HandR, kRightElbowPole);
   Write(solved);
 }
 

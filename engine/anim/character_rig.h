@@ -94,8 +94,9 @@ class CharacterRig : public Component {
   Ref<GameObject> spaceObject_;
 };
 
-// Builds a hierarchy body under `root`: bone objects named like the bones (Hips, Torso,
-// Head, ArmL, ForearmL, HandL, ..., LegR, ShinR), each with a child that carries a
+// Builds a hierarchy body under `root`: bone objects named like the bones (Hips, Spine, Chest,
+// Neck, Head, ShoulderL, UpperArmL, LowerArmL, HandL, ..., UpperLegR, LowerLegR, FootR), each with
+// a child that carries a
 // MeshRenderer primitive in `color`. About 1.8 units tall, standing on root's origin,
 // facing +z. Rebinds a CharacterRig on `root`, if any. For characters that need two-bone
 // limbs; crowds are cheaper with the "Character" model.

@@ -74,7 +74,7 @@ std::shared_ptr<const Model> MakeCharacter() {
   parts.push_back(hips);  // 0
 
   ModelPart torso;
-  torso.name = "Torso";
+  torso.name = "Spine";
   torso.parent = 0;
   torso.mesh = capsule;
   torso.meshOffset = Vec3(0, 0.33f, 0);
@@ -90,8 +90,8 @@ std::shared_ptr<const Model> MakeCharacter() {
   head.meshScale = Vec3(0.38f);
   parts.push_back(head);  // 2
 
-  parts.push_back(limb("ArmL", 1, Vec3(-0.3f, 0.58f, 0), 0.6f, 0.13f));  // 3
-  parts.push_back(limb("ArmR", 1, Vec3(0.3f, 0.58f, 0), 0.6f, 0.13f));   // 4
+  parts.push_back(limb("UpperArmL", 1, Vec3(-0.3f, 0.58f, 0), 0.6f, 0.13f));  // 3
+  parts.push_back(limb("UpperArmR", 1, Vec3(0.3f, 0.58f, 0), 0.6f, 0.13f));   // 4
   ModelPart handL;
   handL.name = "HandL";
   handL.parent = 3;
@@ -100,9 +100,9 @@ std::shared_ptr<const Model> MakeCharacter() {
   ModelPart handR = handL;
   handR.name = "HandR";
   handR.parent = 4;
-  parts.push_back(handR);                                                // 6
-  parts.push_back(limb("LegL", 0, Vec3(-0.12f, 0.0f, 0), 0.9f, 0.17f));  // 7
-  parts.push_back(limb("LegR", 0, Vec3(0.12f, 0.0f, 0), 0.9f, 0.17f));   // 8
+  parts.push_back(handR);                                                     // 6
+  parts.push_back(limb("UpperLegL", 0, Vec3(-0.12f, 0.0f, 0), 0.9f, 0.17f));  // 7
+  parts.push_back(limb("UpperLegR", 0, Vec3(0.12f, 0.0f, 0), 0.9f, 0.17f));   // 8
   return std::make_shared<const Model>("Character", std::move(parts));
 }
 }  // namespace

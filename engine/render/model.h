@@ -46,7 +46,8 @@ class Model {
 };
 
 // Built-in models by name. "Character": a 1.8-unit figure standing on the origin, facing
-// +z, with parts "Hips", "Torso", "Head", "ArmL", "ArmR", "HandL", "HandR", "LegL", "LegR".
+// +z, with parts "Hips", "Spine", "Head", "UpperArmL", "UpperArmR", "HandL", "HandR", "UpperLegL",
+// "UpperLegR".
 class ModelLibrary {
  public:
   static std::shared_ptr<const Model> Find(std::string_view name);

@@ -110,12 +110,12 @@ void ParticleSystem::Simulate(float dt) {
   const float before = time_;
   time_ += dt;
   const float cycle = std::max(duration, 1e-3f);
-  emitAccumulator_ += rateOverTime * dt;
+  emitAccumulator_ += emissionEnabled ? rateOverTime * dt : 0.0f;
   const int fromRate = static_cast<int>(emitAccumulator_);
   emitAccumulator_ -= static_cast<float>(fromRate);
   for (int i = 0; i < fromRate; ++i) SpawnOne();
   for (const Burst& b : bursts) {
-    if (b.time > before && b.time <= std::min(time_, cycle)) {
+    if (emissionEnabled && b.time > before && b.time <= std::min(time_, cycle)) {
       for (int i = 0; i < b.count; ++i) SpawnOne();
     }
   }
@@ -123,7 +123,7 @@ void ParticleSystem::Simulate(float dt) {
     if (looping) {
       time_ = std::fmod(time_, cycle);
       for (const Burst& b : bursts) {
-        if (b.time <= time_) {
+        if (emissionEnabled && b.time <= time_) {
           for (int i = 0; i < b.count; ++i) SpawnOne();
         }
       }

@@ -51,6 +51,8 @@ class ParticleSystem : public Component {
   float gravityModifier = 0.0f;
   float drag = 0.0f;  // per second
   float rateOverTime = 10.0f;
+  // Whether a playing system spawns (rate and bursts); off, it keeps playing its particles out.
+  bool emissionEnabled = true;
   std::vector<Burst> bursts;
   int maxParticles = 1000;
   ParticleShape shape = ParticleShape::Cone;
@@ -64,6 +66,16 @@ class ParticleSystem : public Component {
   std::string meshName = "Box";
   std::shared_ptr<Material> material;  // mesh mode; default material when empty
   std::uint32_t randomSeed = 0;        // 0: one from creation order (repeatable runs)
+
+  // A handle on the emission switch of one system, kept by effects that toggle it.
+  struct EmissionModule {
+    ParticleSystem* system = nullptr;
+    bool enabled() const { return system && system->emissionEnabled; }
+    void setEnabled(bool on) const {
+      if (system) system->emissionEnabled = on;
+    }
+  };
+  EmissionModule emission() { return EmissionModule{this}; }
 
   // Starts (or resumes) emission, on this system and, by default, its child systems.
   void Play(bool withChildren = true);

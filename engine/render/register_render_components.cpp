@@ -10,8 +10,8 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/world_text.h"
 #include "engine/render/virtual_camera.h"
+#include "engine/render/world_text.h"
 
 namespace engine {
 namespace {
@@ -196,6 +196,7 @@ void RegisterRenderComponents() {
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
       .Field("drag", &ParticleSystem::drag)
       .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("emissionEnabled", &ParticleSystem::emissionEnabled)
       .Custom(Make<ParticleSystem>(
           "bursts", "list",
           [](ParticleSystem& p, const json& j, const FieldContext&, std::string& error) {

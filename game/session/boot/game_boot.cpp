@@ -31,6 +31,7 @@
 #include "game/session/rings/multiplier_view_controller.h"
 #include "game/views/animation/register_animation_components.h"
 #include "game/views/characters/register_character_view_components.h"
+#include "game/views/effects/register_effect_components.h"
 #include "game/views/elements/register_element_components.h"
 #include "game/views/obstacles/register_obstacle_components.h"
 #include "game/views/register_view_components.h"
@@ -52,6 +53,7 @@ void GameBoot::RegisterAllComponents() {
   RegisterBehaviourComponents();
   RegisterElementComponents();
   RegisterShowcaseComponents();
+  RegisterEffectComponents();
   RegisterLevelComponents();
   RegisterRingComponents();
   RegisterMenuFrameworkComponents();

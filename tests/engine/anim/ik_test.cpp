@@ -92,7 +92,7 @@ TEST_F(RigIKTest, HandGoalIsReachedOnAMovedScaledCharacter) {
   auto* rig = g->GetComponent<engine::CharacterRig>();
   ASSERT_TRUE(rig->Rebind()) << "rest pose read after the move";
   animator->Tick(0.0f);
-  const Vec3 shoulder = rig->BoneWorldPosition(Bone::ArmR);
+  const Vec3 shoulder = rig->BoneWorldPosition(Bone::UpperArmR);
   const Vec3 animated = rig->BoneWorldPosition(Bone::HandR);
   // In front of and a little above the right shoulder, within the (scaled) arm's reach.
   const Vec3 goal = shoulder + g->transform().TransformVector(Vec3(0.1f, 0.15f, 0.35f));
@@ -101,7 +101,7 @@ TEST_F(RigIKTest, HandGoalIsReachedOnAMovedScaledCharacter) {
   animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
   animator->Tick(0.0f);
   EXPECT_LT(engine::Distance(rig->BoneWorldPosition(Bone::HandR), goal), 1e-3f);
-  EXPECT_NEAR(engine::Distance(rig->BoneWorldPosition(Bone::ArmR), shoulder), 0.0f, 1e-4f)
+  EXPECT_NEAR(engine::Distance(rig->BoneWorldPosition(Bone::UpperArmR), shoulder), 0.0f, 1e-4f)
       << "the shoulder stays";
 
   animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 0.5f);
@@ -121,7 +121,7 @@ TEST_F(RigIKTest, UnreachableGoalStretchesTheArmTowardIt) {
   auto* animator = g->GetComponent<engine::Animator>();
   auto* rig = g->GetComponent<engine::CharacterRig>();
   animator->Tick(0.0f);
-  const Vec3 shoulder = rig->BoneWorldPosition(Bone::ArmR);
+  const Vec3 shoulder = rig->BoneWorldPosition(Bone::UpperArmR);
   const Vec3 goal = shoulder + Vec3(0, 3, 3);
   animator->SetIKPosition(AvatarIKGoal::RightHand, goal);
   animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
@@ -159,7 +159,7 @@ TEST_F(RigIKTest, IKListenersPlaceGoalsDuringThePoseStep) {
     a.SetIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
   });
   animator->Tick(0.0f);
-  const Vec3 shoulder = rig->BoneWorldPosition(Bone::ArmR);
+  const Vec3 shoulder = rig->BoneWorldPosition(Bone::UpperArmR);
   target->transform().setPosition(shoulder + Vec3(-0.2f, -0.3f, 0.3f));
   StepFrames(1);
   EXPECT_LT(engine::Distance(rig->BoneWorldPosition(Bone::HandR), target->transform().position()),
@@ -204,7 +204,7 @@ TEST_F(RigIKTest, OnePieceArmOfTheModelIsAimedAtTheGoal) {
   auto* animator = g->GetComponent<engine::Animator>();
   auto* rig = g->GetComponent<engine::CharacterRig>();
   animator->Tick(0.0f);
-  const Vec3 shoulder = rig->BoneWorldPosition(Bone::ArmR);
+  const Vec3 shoulder = rig->BoneWorldPosition(Bone::UpperArmR);
   const Vec3 goal = shoulder + Vec3(0.3f, 0.5f, 0.4f);
   animator->SetIKPosition(AvatarIKGoal::RightHand, goal);
   animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);

@@ -54,27 +54,27 @@ TEST_F(PoseTest, EveryGameStateHasItsOwnPose) {
          // Hands up on the rope, above the head, legs together.
          EXPECT_GT(r.BoneWorldPosition(Bone::HandR).y, r.BoneWorldPosition(Bone::Head).y);
          EXPECT_GT(r.BoneWorldPosition(Bone::HandL).y, r.BoneWorldPosition(Bone::Head).y);
-         EXPECT_LT(AngleDeg(r.BoneTransform(Bone::LegL)->localRotation(),
-                            r.BoneTransform(Bone::LegR)->localRotation()),
+         EXPECT_LT(AngleDeg(r.BoneTransform(Bone::UpperLegL)->localRotation(),
+                            r.BoneTransform(Bone::UpperLegR)->localRotation()),
                    10.0f);
        }},
       {"Fly",
        [](const CharacterRig& r) {
          // Spread: hands far apart, feet apart.
          EXPECT_GT(r.BoneWorldPosition(Bone::HandR).x - r.BoneWorldPosition(Bone::HandL).x, 1.4f);
-         EXPECT_GT(AngleDeg(r.BoneTransform(Bone::LegL)->localRotation(),
-                            r.BoneTransform(Bone::LegR)->localRotation()),
+         EXPECT_GT(AngleDeg(r.BoneTransform(Bone::UpperLegL)->localRotation(),
+                            r.BoneTransform(Bone::UpperLegR)->localRotation()),
                    25.0f);
        }},
       {"Run",
        [](const CharacterRig& r) {
-         EXPECT_GT(AngleDeg(r.BoneTransform(Bone::ForearmR)->localRotation(), engine::Identity()),
+         EXPECT_GT(AngleDeg(r.BoneTransform(Bone::LowerArmR)->localRotation(), engine::Identity()),
                    45.0f)
              << "elbows bent";
        }},
       {"Jump",
        [](const CharacterRig& r) {
-         EXPECT_GT(r.BoneWorldPosition(Bone::HandR).y, r.BoneWorldPosition(Bone::Torso).y + 0.4f)
+         EXPECT_GT(r.BoneWorldPosition(Bone::HandR).y, r.BoneWorldPosition(Bone::Spine).y + 0.4f)
              << "arms thrown up";
        }},
       {"Dance",
@@ -104,7 +104,7 @@ TEST_F(PoseTest, RunningLegsAlternate) {
   StepFrames(12);
   // A quarter of the 0.6 s cycle apart the leading leg changes sides.
   auto lead = [&] {
-    return rig->BoneWorldPosition(Bone::ShinL).z - rig->BoneWorldPosition(Bone::ShinR).z;
+    return rig->BoneWorldPosition(Bone::LowerLegL).z - rig->BoneWorldPosition(Bone::LowerLegR).z;
   };
   animator->Play("Run", 0, 0.25f);
   animator->Tick(0.0f);
@@ -120,7 +120,7 @@ TEST_F(PoseTest, CrossFadeBlendsBetweenThePoses) {
   engine::GameObject* g = MakeCharacter(Body::Hierarchy);
   auto* animator = g->GetComponent<engine::Animator>();
   auto* rig = g->GetComponent<CharacterRig>();
-  engine::Transform* arm = rig->BoneTransform(Bone::ArmR);
+  engine::Transform* arm = rig->BoneTransform(Bone::UpperArmR);
   animator->speed = 0.0f;  // hold every clip still so only the fade moves the arm
   animator->Tick(0.0f);
   const engine::Quat from = arm->localRotation();
@@ -146,7 +146,7 @@ TEST_F(PoseTest, UpperLayerOverridesOnlyItsMaskedBones) {
     auto controller = Controller(std::string(R"({"layers": [
       {"name": "Base", "states": [{"name": "Idle", "clip": "Idle"}]},
       {"name": "Arm", "blending": ")") +
-                                 blending + R"(", "mask": ["ArmR", "ForearmR", "HandR"],
+                                 blending + R"(", "mask": ["UpperArmR", "LowerArmR", "HandR"],
        "states": [{"name": "Up", "clip": "Swing"}]}]})");
     engine::GameObject* g = scene().CreateInactiveObject("Layered");
     auto* animator = g->AddComponent<engine::Animator>();
@@ -158,19 +158,22 @@ TEST_F(PoseTest, UpperLayerOverridesOnlyItsMaskedBones) {
     engine::ClipLibrary::Find("Idle")->Sample(0.0f, idle);
     engine::ClipLibrary::Find("Swing")->Sample(0.0f, swing);
     const bool additive = std::string(blending) == "additive";
-    auto arm = [&] { return rig->BoneTransform(Bone::ArmR)->localRotation(); };
-    const engine::Quat full = additive ? idle[Bone::ArmR] * swing[Bone::ArmR] : swing[Bone::ArmR];
+    auto arm = [&] { return rig->BoneTransform(Bone::UpperArmR)->localRotation(); };
+    const engine::Quat full =
+        additive ? idle[Bone::UpperArmR] * swing[Bone::UpperArmR] : swing[Bone::UpperArmR];
 
     animator->Tick(0.0f);
     EXPECT_LT(AngleDeg(arm(), full), 0.01f);
-    EXPECT_LT(AngleDeg(rig->BoneTransform(Bone::LegL)->localRotation(), idle[Bone::LegL]), 0.01f)
+    EXPECT_LT(AngleDeg(rig->BoneTransform(Bone::UpperLegL)->localRotation(), idle[Bone::UpperLegL]),
+              0.01f)
         << "bones outside the mask keep the base pose";
     animator->SetLayerWeight(1, 0.5f);
     animator->Tick(0.0f);
-    EXPECT_NEAR(AngleDeg(arm(), idle[Bone::ArmR]), AngleDeg(full, idle[Bone::ArmR]) / 2, 0.5f);
+    EXPECT_NEAR(AngleDeg(arm(), idle[Bone::UpperArmR]), AngleDeg(full, idle[Bone::UpperArmR]) / 2,
+                0.5f);
     animator->SetLayerWeight(1, 0.0f);
     animator->Tick(0.0f);
-    EXPECT_LT(AngleDeg(arm(), idle[Bone::ArmR]), 0.01f);
+    EXPECT_LT(AngleDeg(arm(), idle[Bone::UpperArmR]), 0.01f);
     GameObject::Destroy(g);
   }
 }
@@ -182,13 +185,14 @@ TEST_F(PoseTest, ModelBodyIsPosedThroughItsParts) {
   ASSERT_EQ(rig->binding(), CharacterRig::Binding::Model);
   EXPECT_EQ(rig->boneCount(), 9) << "the built-in model has one-piece limbs";
   EXPECT_TRUE(rig->HasBone(Bone::HandR));
-  EXPECT_FALSE(rig->HasBone(Bone::ForearmR));
+  EXPECT_FALSE(rig->HasBone(Bone::LowerArmR));
   g->GetComponent<engine::Animator>()->SetTrigger("Swing");
   StepFrames(20);
   const int head = renderer->FindPart("Head"), hand = renderer->FindPart("HandR");
   EXPECT_GT(renderer->PartWorldPosition(hand).y, renderer->PartWorldPosition(head).y);
-  EXPECT_GT(AngleDeg(renderer->partLocalRotation(renderer->FindPart("ArmR")), engine::Identity()),
-            120.0f);
+  EXPECT_GT(
+      AngleDeg(renderer->partLocalRotation(renderer->FindPart("UpperArmR")), engine::Identity()),
+      120.0f);
   EXPECT_NEAR(
       engine::Distance(rig->BoneWorldPosition(Bone::HandR), renderer->PartWorldPosition(hand)),
       0.0f, 1e-5f);

@@ -248,7 +248,7 @@ TEST_F(StateMachineTest, LayersRunTheirOwnMachines) {
   Animator* a = MakeAnimator(Controller(R"({"parameters": [{"name": "Wave", "type": "trigger"}],
     "layers": [
       {"name": "Base", "states": [{"name": "Idle"}]},
-      {"name": "Upper", "weight": 0.5, "mask": ["ArmR", "HandR"], "defaultState": "Rest",
+      {"name": "Upper", "weight": 0.5, "mask": ["UpperArmR", "HandR"], "defaultState": "Rest",
        "states": [{"name": "Wave", "length": 0.5}, {"name": "Rest"}],
        "anyState": [{"to": "Wave", "conditions": [{"parameter": "Wave"}], "duration": 0}]}]})"));
   ASSERT_EQ(a->layerCount(), 2);

@@ -8,8 +8,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/world_text.h"
 #include "engine/render/virtual_camera.h"
+#include "engine/render/world_text.h"
 #include "render_fixture.h"
 
 namespace rt {
@@ -61,7 +61,7 @@ TEST_F(SceneImageTest, ACrowdOnTheCourseReadsInColourAndDepth) {
     auto* c = Add("Character", {(i % 10) * 0.9f - 4.0f, 0, (i / 10) * 0.9f}, Vec3(1), blue);
     c->castBlobShadow = true;
     // Arms up toward the rope.
-    c->SetPartLocalRotation(c->FindPart("ArmR"), engine::FromEuler({0, 0, 160}));
+    c->SetPartLocalRotation(c->FindPart("UpperArmR"), engine::FromEuler({0, 0, 160}));
     auto* rope = c->gameObject().AddComponent<engine::LineRenderer>();
     rope->SetPositions({c->PartWorldPosition(c->FindPart("HandR")), Vec3(0, 28, 24)});
     rope->SetWidth(0.05f);

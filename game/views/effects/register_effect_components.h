@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers PlayerFxController and AttractionField.
+void RegisterEffectComponents();
