@@ -14,6 +14,11 @@ void BaseAnimationState::Awake() {
   }
 }
 
+PlayerAnimationController* BaseAnimationState::AnimationController() {
+  if (!animationController_) animationController_ = GetComponent<PlayerAnimationController>();
+  return animationController_;
+}
+
 void BaseAnimationState::PlayIfNotAlready(const char* state) {
   if (animator_ && animator_->GetCurrentStateName(0) != state) animator_->Play(state, 0, 0.0f);
 }
@@ -35,6 +40,6 @@ void BaseAnimationState::SetBothWeightsZero() {
 }
 
 void BaseAnimationState::SetBallShown(bool shown) {
-  if (animationController_ && animationController_->ballRenderer)
-    animationController_->ballRenderer->setEnabled(shown);
+  if (PlayerAnimationController* c = AnimationController(); c && c->ballRenderer)
+    c->ballRenderer->setEnabled(shown);
 }

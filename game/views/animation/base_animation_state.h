@@ -12,7 +12,8 @@ class PlayerAnimationController;
 // own object and the animator and hand IK on the child named "Avatar" when it is created.
 class BaseAnimationState : public engine::Component {
  public:
-  PlayerAnimationController* AnimationController() const { return animationController_; }
+  // Found when the state is created; a state added before its machine finds it on first use.
+  PlayerAnimationController* AnimationController();
   engine::Animator* Animator() const { return animator_; }
   IkController* GetIkController() const { return ikController_; }
 
