@@ -1,7 +1,7 @@
 // Player effects and the attraction field.
 #include "character_fixture.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/particle_system.h"
 #include "game/views/animation/animation_state_idle.h"
 #include "game/views/animation/animation_state_run.h"
