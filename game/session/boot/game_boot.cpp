@@ -31,7 +31,7 @@
 #include "game/session/rings/multiplier_view_controller.h"
 #include "game/views/animation/register_animation_components.h"
 #include "game/views/characters/register_character_view_components.h"
-#include "game/views/effects/register_effect_components.h"
+#include "game/views/effects/register_player_effect_components.h"
 #include "game/views/elements/register_element_components.h"
 #include "game/views/obstacles/register_obstacle_components.h"
 #include "game/views/register_view_components.h"
@@ -51,9 +51,9 @@ void GameBoot::RegisterAllComponents() {
   RegisterObstacleComponents();
   RegisterAnimationComponents();
   RegisterBehaviourComponents();
+  RegisterPlayerEffectComponents();
   RegisterElementComponents();
   RegisterShowcaseComponents();
-  RegisterEffectComponents();
   RegisterLevelComponents();
   RegisterRingComponents();
   RegisterMenuFrameworkComponents();

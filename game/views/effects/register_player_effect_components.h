@@ -1,4 +1,4 @@
 #pragma once
 
 // Registers PlayerFxController and AttractionField.
-void RegisterEffectComponents();
+void RegisterPlayerEffectComponents();

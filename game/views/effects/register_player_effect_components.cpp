@@ -1,4 +1,4 @@
-#include "game/views/effects/register_effect_components.h"
+#include "game/views/effects/register_player_effect_components.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/component_registry.h"
@@ -6,7 +6,7 @@
 #include "game/views/effects/attraction_field.h"
 #include "game/views/effects/player_fx_controller.h"
 
-void RegisterEffectComponents() {
+void RegisterPlayerEffectComponents() {
   auto& registry = engine::ComponentRegistry::Get();
   using P = PlayerFxController;
   registry.Register<P>("PlayerFxController")
