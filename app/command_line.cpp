@@ -112,6 +112,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->type_name("NAME,...")
       ->delimiter(',');
   cli.add_option("--dump", o.dumpPath, "Write the scene tree as JSON at exit")->type_name("FILE");
+  cli.add_option("--controllers", o.controllers,
+                 "Append alternate session controllers (class names) to every session")
+      ->type_name("NAME,...")
+      ->delimiter(',');
 
   try {
     cli.parse(argc, argv);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/game_controllers.h"
 #include "app/game_registration.h"
 #include "app/support/game_hooks.h"
 #include "app/support/run_loop.h"
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (const std::string error = app::Prepare(commandLine.options); !error.empty()) {
+    std::fprintf(stderr, "ropeswarm: %s\n", error.c_str());
+    return 2;
+  }
+  if (const std::string error = app::InstallGameControllers(commandLine.options); !error.empty()) {
     std::fprintf(stderr, "ropeswarm: %s\n", error.c_str());
     return 2;
   }

@@ -30,6 +30,7 @@ struct Options {
   std::vector<std::string> watch;  // object names whose poses each trace line carries
   std::string dumpPath;            // where the scene tree goes at exit
   std::vector<std::string> argv;   // the command line as given, for restarting in another scene
+  std::vector<std::string> controllers;  // alternate session controllers, by class name
 };
 
 // Checks and loads what the flags point at: reads and validates the input script, creates
