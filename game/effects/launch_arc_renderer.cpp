@@ -16,6 +16,9 @@ constexpr float kDegToRad = 0.017453292f;
 // Below this |cos| the elevation counts as vertical: at 90 degrees in single precision the
 // cosine is about 4e-8, not 0.
 constexpr float kVerticalCosine = 1e-6f;
+// Each segment is tested from a little behind its start: a sample that lands on a surface
+// would otherwise be missed by both segments that meet there (the next one starts inside).
+constexpr float kSegmentOverlap = 1e-3f;
 
 void IgnoreHit(engine::GameObject* /*hit*/) {}
 
@@ -116,8 +119,10 @@ void LaunchArcRenderer::RenderArc() {
     const engine::Vec3 segment = next - from;
     const float length = glm::length(segment);
     engine::RaycastHit hit;
-    if (length > 0.0f && std::isfinite(length) &&
-        engine::Physics::Raycast(from, segment / length, length, mask, hit)) {
+    const bool testable = length > 0.0f && std::isfinite(length);
+    const engine::Vec3 dir = testable ? segment / length : engine::Vec3(0.0f);
+    if (testable && engine::Physics::Raycast(from - dir * kSegmentOverlap, dir,
+                                             length + kSegmentOverlap, mask, hit)) {
       points_.push_back(hit.point);
       OnColliderHit().Invoke(hit.gameObject);
       break;

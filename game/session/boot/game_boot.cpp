@@ -11,6 +11,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/ui_components.h"
 #include "game/debug/behaviours/register_behaviour_components.h"
+#include "game/debug/effects_scene/register_effects_scene_components.h"
 #include "game/debug/maze_scene/register_maze_scene_components.h"
 #include "game/debug/showcase/register_showcase_components.h"
 #include "game/debug/steering_scene/register_steering_scene_components.h"
@@ -63,6 +64,7 @@ void GameBoot::RegisterAllComponents() {
   RegisterEffectComponents();
   RegisterSteeringSceneComponents();
   RegisterMazeSceneComponents();
+  RegisterEffectsSceneComponents();
 }
 
 std::string GameBoot::StartScene(const std::string& name) {

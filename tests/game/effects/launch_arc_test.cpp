@@ -98,6 +98,18 @@ TEST_F(LaunchArcTest, TheFirstColliderCutsTheCurve) {
   const Vec3 marker = arc->projection->transform().position();
   EXPECT_FLOAT_EQ(marker.z, pts.back().z);
 
+  // A surface that a sample lands on exactly still cuts the curve there.
+  hits_.clear();
+  engine::GameObject::Destroy(wall);
+  Step();
+  LaunchArcRenderer* steep = Arc(Vec3(8, 1, 0), 40.0f);
+  Box("Face", Vec3(8, 2, 20), Vec3(10, 4, 0.8f));  // near face at z = 19.6, the 196th sample
+  steep->UpdateRenderArc(15.0f, 90.0f);
+  Step();
+  EXPECT_NEAR(Points(steep).back().z, 19.6f, 1e-3f);
+  EXPECT_EQ(hits_.size(), 1u);
+  engine::GameObject::Destroy(&steep->gameObject());
+
   // A collider across the first segment: exactly the start and the hit point, and the
   // launch direction points at the hit.
   hits_.clear();
