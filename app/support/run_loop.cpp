@@ -220,6 +220,7 @@ int Run(const Options& given, const GameHooks& hooks) {
       TraceFrame frame;
       frame.frame = engine::Time::frameCount();
       frame.time = engine::Time::time();
+      frame.timeScale = engine::Time::timeScale();
       if (sceneRun) {
         frame.scene = o.scene;
       } else if (hooks.trace) {

@@ -15,6 +15,7 @@ namespace app {
 struct TraceFrame {
   std::int64_t frame = 0;
   float time = 0.0f;                 // game time, seconds
+  std::optional<float> timeScale;    // the engine's game speed; the app sets it on every line
   std::optional<std::string> state;  // session state name; null between sessions
   std::optional<int> level;
   struct Player {

@@ -7,9 +7,9 @@
 namespace app {
 namespace {
 
-constexpr std::array<const char*, 11> kStandardKeys = {"frame",   "time",   "state",    "level",
-                                                       "player",  "crowds", "progress", "menu",
-                                                       "outcome", "scene",  "watch"};
+constexpr std::array<const char*, 12> kStandardKeys = {
+    "frame",    "time", "state",   "level", "player", "crowds",
+    "progress", "menu", "outcome", "scene", "watch",  "timeScale"};
 
 void AppendOptionalString(std::string& out, const std::optional<std::string>& s) {
   if (s) {
@@ -48,6 +48,10 @@ std::string TraceWriter::Format(const TraceFrame& f) {
   out += std::to_string(f.frame);
   out += ",\"time\":";
   AppendJsonFloat(out, f.time);
+  if (f.timeScale) {
+    out += ",\"timeScale\":";
+    AppendJsonFloat(out, *f.timeScale);
+  }
   if (f.scene) {
     out += ",\"scene\":";
     AppendJsonString(out, *f.scene);

@@ -73,3 +73,17 @@ TEST_F(AppTest, WriterTruncatesAndWritesOneLinePerFrame) {
   EXPECT_EQ(nlohmann::json::parse(lines[2])["frame"], 3);
   EXPECT_FALSE(w.Open(Path("no/such/folder/trace.jsonl")));
 }
+
+TEST(TraceWriter, GameSpeedFollowsTheTimeInGameAndSceneLines) {
+  TraceFrame f;
+  f.frame = 2;
+  f.time = 0.5f;
+  f.timeScale = 0.25f;
+  EXPECT_EQ(
+      TraceWriter::Format(f).rfind(R"({"frame":2,"time":0.5,"timeScale":0.25,"state":null,)", 0),
+      0u);
+  f.scene = "Effects";
+  f.extra["timeScale"] = 9;  // the standard slot wins
+  EXPECT_EQ(TraceWriter::Format(f),
+            R"({"frame":2,"time":0.5,"timeScale":0.25,"scene":"Effects","watch":{}})");
+}
