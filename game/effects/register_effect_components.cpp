@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "engine/core/component_registry.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "game/effects/bezier_curve_3_point_line_renderer.h"
 #include "game/effects/color_cycler.h"
 #include "game/effects/launch_arc_renderer.h"
 #include "game/effects/traveling_wave.h"
@@ -56,6 +59,10 @@ void RegisterEffectComponents() {
       .Field("axisRotation", &LaunchArcRenderer::axisRotation)
       .Field("groundProjectionTemplate", &LaunchArcRenderer::groundProjectionTemplate)
       .Field("maxDistance", &LaunchArcRenderer::maxDistance);
+  registry.Register<BezierCurve3PointLineRenderer>("BezierCurve3PointLineRenderer")
+      .Ref("lineRenderer", &BezierCurve3PointLineRenderer::lineRenderer)
+      .Field("vertexCount", &BezierCurve3PointLineRenderer::vertexCount)
+      .Ref("indicator", &BezierCurve3PointLineRenderer::indicator);
   registry.Register<ColorCycler>("ColorCycler")
       .Custom(PaletteField(&ColorCycler::colorOptions))
       .Field("colorInterval", &ColorCycler::colorInterval);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,14 +14,21 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/register_render_components.h"
 #include "engine/render/renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/resources/resources.h"
 #include "game/debug/effects_scene/register_effects_scene_components.h"
+#include "game/effects/bezier_curve_3_point_line_renderer.h"
 #include "game/effects/launch_arc_renderer.h"
 #include "game/effects/register_effect_components.h"
+#include "game/views/characters/enemy_view_controller.h"
+#include "game/views/characters/register_character_view_components.h"
+#include "game/views/elements/box_view_controller.h"
+#include "game/views/elements/register_element_components.h"
 
 namespace {
 using engine::Vec3;
@@ -37,6 +45,8 @@ class EffectsSceneTest : public ::testing::Test {
     engine::RegisterPhysicsComponents();
     engine::RegisterRenderComponents();
     RegisterEffectComponents();
+    RegisterCharacterViewComponents();
+    RegisterElementComponents();
     RegisterEffectsSceneComponents();
     root_ = engine::Resources::CloneTemplate("Scenes/Effects");
     ASSERT_NE(root_, nullptr);
@@ -69,6 +79,39 @@ TEST_F(EffectsSceneTest, TheArcIsCutAtTheWallWithItsMarkerUnderTheEnd) {
   EXPECT_EQ(&marker, arc->projection);
   EXPECT_NEAR(marker.transform().position().x, points.back().x, 1e-4f);
   EXPECT_NEAR(marker.transform().position().z, points.back().z, 1e-4f);
+}
+
+// As the target sways through the crowd, what the aiming line lists is shown: its boxes lit,
+// its enemies tinted, and nothing else.
+TEST_F(EffectsSceneTest, TheAimLinesTargetsAreShown) {
+  auto* line = Find("AimLine").GetComponent<BezierCurve3PointLineRenderer>();
+  ASSERT_NE(line, nullptr);
+  const auto boxes = engine::Runtime::Get().scene().FindObjectsOfType<BoxViewController>();
+  const auto enemies = engine::Runtime::Get().scene().FindObjectsOfType<EnemyViewController>();
+  ASSERT_FALSE(boxes.empty());
+  ASSERT_FALSE(enemies.empty());
+  int framesWithBoxes = 0, framesWithEnemies = 0;
+  for (int frame = 0; frame < 420; ++frame) {
+    Step();
+    const auto hitBoxes = line->GetHitBoxes();
+    const auto hitEnemies = line->GetHitEnemies();
+    framesWithBoxes += hitBoxes->empty() ? 0 : 1;
+    framesWithEnemies += hitEnemies->empty() ? 0 : 1;
+    for (BoxViewController* box : boxes) {
+      const bool listed = std::find(hitBoxes->begin(), hitBoxes->end(), box) != hitBoxes->end();
+      ASSERT_EQ(box->isHighlighted, listed) << box->name() << " at frame " << frame;
+      ASSERT_NE(box->mat, nullptr);
+      ASSERT_EQ(box->mat->IsKeywordEnabled("_EMISSION"), listed);
+    }
+    for (EnemyViewController* enemy : enemies) {
+      const bool listed =
+          std::find(hitEnemies->begin(), hitEnemies->end(), enemy) != hitEnemies->end();
+      auto* body = enemy->gameObject().GetComponentInChildren<engine::MeshRenderer>();
+      ASSERT_EQ(body->hasColorOverride(), listed) << enemy->name() << " at frame " << frame;
+    }
+  }
+  EXPECT_GT(framesWithBoxes, 20);
+  EXPECT_GT(framesWithEnemies, 20);
 }
 
 TEST_F(EffectsSceneTest, LabelsChangeColourAndSize) {
