@@ -119,7 +119,8 @@ TEST_F(ExecutableTest, SameFlagsAndSeedWriteTheSameTrace) {
   ASSERT_THAT(lines, SizeIs(120));
   // Behind the main menu the presses do nothing, but the space key adds five clones to the
   // player's starting five.
-  EXPECT_THAT(lines[59], HasSubstr(R"("frame":60,"time":1,"state":"START","level":1,)"));
+  EXPECT_THAT(lines[59],
+              HasSubstr(R"("frame":60,"time":1,"timeScale":1,"state":"START","level":1,)"));
   EXPECT_THAT(lines[59], HasSubstr(R"("crowds":[10,)"));
   EXPECT_THAT(lines[59], HasSubstr(R"("menu":"MainMenu")"));
   EXPECT_TRUE(std::filesystem::exists(Path("data/ropeswarm.log")));

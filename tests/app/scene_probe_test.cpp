@@ -92,7 +92,7 @@ TEST_F(AppTest, SceneRunTraceHoldsFrameTimeSceneAndWatchAndTheDumpIsWritten) {
   const json line = json::parse(lines[1]);
   std::vector<std::string> keys;
   for (const auto& [key, value] : line.items()) keys.push_back(key);
-  EXPECT_THAT(keys, ElementsAre("frame", "scene", "time", "watch"));
+  EXPECT_THAT(keys, ElementsAre("frame", "scene", "time", "timeScale", "watch"));
   EXPECT_EQ(line["scene"], "Probe");
   EXPECT_TRUE(line["watch"]["Thing"]["active"].get<bool>());
   EXPECT_EQ(json::parse(Read(o.dumpPath))["roots"][0]["name"], "Thing");
