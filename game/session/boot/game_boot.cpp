@@ -10,6 +10,7 @@
 #include "engine/render/register_render_components.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/ui_components.h"
+#include "game/debug/animation_scene/register_animation_scene_components.h"
 #include "game/debug/behaviours/register_behaviour_components.h"
 #include "game/debug/effects_scene/register_effects_scene_components.h"
 #include "game/debug/maze_scene/register_maze_scene_components.h"
@@ -53,6 +54,7 @@ void GameBoot::RegisterAllComponents() {
   RegisterAnimationComponents();
   RegisterBehaviourComponents();
   RegisterPlayerEffectComponents();
+  RegisterAnimationSceneComponents();
   RegisterElementComponents();
   RegisterShowcaseComponents();
   RegisterLevelComponents();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the components that drive the animation scene.
+void RegisterAnimationSceneComponents();
