@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/anim/character_rig.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -18,7 +19,9 @@
 namespace {
 using engine::Vec3;
 
-engine::Camera* BuildCrowd(int clones) {
+// With `skeleton`, each clone is the humanoid skeleton (a scene object per bone, a rigid part
+// drawn per bone) instead of the one-renderer compound model.
+engine::Camera* BuildCrowd(int clones, bool skeleton = false) {
   engine::Runtime::Get().Reset();
   engine::Scene& scene = engine::Runtime::Get().scene();
   engine::GameObject* cam = scene.CreateObject("Main Camera");
@@ -31,10 +34,14 @@ engine::Camera* BuildCrowd(int clones) {
     engine::GameObject* g = scene.CreateObject("Clone");
     g->transform().setPosition(Vec3((i % 70) * 0.25f - 8.75f, 0, (i / 70) * 0.25f));
     g->transform().setLocalScale(Vec3(0.3f));
-    auto* r = g->AddComponent<engine::MeshRenderer>();
-    r->SetMesh("Character");
-    r->SetSharedMaterial(blue);
-    r->castBlobShadow = true;
+    if (skeleton) {
+      engine::BuildCharacterBody(*g, blue->color);
+    } else {
+      auto* r = g->AddComponent<engine::MeshRenderer>();
+      r->SetMesh("Character");
+      r->SetSharedMaterial(blue);
+      r->castBlobShadow = true;
+    }
     auto* rope = g->AddComponent<engine::LineRenderer>();
     rope->SetPositions({g->transform().position(), Vec3(0, 30, 40)});
     rope->SetWidth(0.03f);
@@ -65,7 +72,7 @@ void BM_OffscreenFrame(benchmark::State& state) {
     return;
   }
   engine::Renderer::Install(std::move(gl));
-  BuildCrowd(static_cast<int>(state.range(0)));
+  BuildCrowd(static_cast<int>(state.range(0)), state.range(1) != 0);
   engine::Renderer::HookIntoRuntime();
   for (auto _ : state) engine::Renderer::Get().RenderFrame();
   const engine::FrameStats s = engine::Renderer::Get().lastFrameStats();
@@ -74,7 +81,9 @@ void BM_OffscreenFrame(benchmark::State& state) {
   engine::Runtime::Get().Reset();
   engine::Renderer::Release();
 }
-BENCHMARK(BM_OffscreenFrame)->Arg(5000)->Unit(benchmark::kMillisecond);
+// Second argument 1: skeleton bodies; the draw-call counter should match the model crowd's
+// order of magnitude (parts are batched by mesh and material).
+BENCHMARK(BM_OffscreenFrame)->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
