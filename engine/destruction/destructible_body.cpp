@@ -9,7 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/convex_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -117,11 +117,7 @@ GameObject* DestructibleBody::MakeHalf(ConvexMesh mesh, Vec3 push, float mass,
     if (original->hasColorOverride()) renderer->SetColor(original->color());
     renderer->castBlobShadow = original->castBlobShadow;
   }
-  auto* box = go->AddComponent<BoxCollider>();
-  const Vec3 lo = mesh.BoundsMin();
-  const Vec3 hi = mesh.BoundsMax();
-  box->setCenter((lo + hi) * 0.5f);
-  box->setSize(glm::max(hi - lo, Vec3(1e-3f)));
+  go->AddComponent<ConvexCollider>()->SetPoints(mesh.vertices);
 
   auto* body = go->AddComponent<RigidBody>();
   const auto* rb = GetComponent<RigidBody>();

@@ -17,8 +17,7 @@ namespace engine {
 // plane normal away from the other half, and a DestructibleBody of its own (ready again after
 // `cooldown`). A plane that misses the solid or would leave a half under `minVolume` leaves
 // the body whole.
-//
-// Each half collides as the box around its solid; it is drawn exactly.
+// Each half collides as its own convex solid (a ConvexCollider).
 class DestructibleBody : public Component {
  public:
   float minVolume = 0.001f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/convex_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
@@ -63,6 +64,25 @@ FieldInfo MeshField() {
   return f;
 }
 
+FieldInfo PointsField() {
+  FieldInfo f;
+  f.name = "points";
+  f.kind = "list";
+  f.set = [](Component& c, const nlohmann::json& j, const FieldContext&, std::string& error) {
+    std::vector<Vec3> points;
+    if (!json_values::Read(j, points, error)) return false;
+    if (!static_cast<ConvexCollider&>(c).SetPoints(std::move(points))) {
+      error = "a hull needs four or more finite points";
+      return false;
+    }
+    return true;
+  };
+  f.get = [](const Component& c) {
+    return json_values::Write(static_cast<const ConvexCollider&>(c).points());
+  };
+  return f;
+}
+
 FieldInfo ConstraintsField() {
   FieldInfo f;
   f.name = "constraints";
@@ -113,6 +133,11 @@ void RegisterPhysicsComponents() {
   {
     auto b = registry.Register<MeshCollider>("MeshCollider");
     b.Custom(MeshField());
+    ColliderFields(b);
+  }
+  {
+    auto b = registry.Register<ConvexCollider>("ConvexCollider");
+    b.Custom(PointsField());
     ColliderFields(b);
   }
   {

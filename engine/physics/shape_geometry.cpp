@@ -336,7 +336,8 @@ Aabb ComputeBounds(const WorldShape& s) {
       box.max = s.center + e;
       break;
     }
-    case ShapeKind::Mesh: {
+    case ShapeKind::Mesh:
+    case ShapeKind::Convex: {
       if (!s.mesh) break;
       btVector3 lo, hi;
       s.mesh->getAabb(MeshTransform(s), lo, hi);
@@ -368,6 +369,7 @@ Vec3 ClosestPoint(const WorldShape& s, Vec3 p) {
       return clamped == local ? p : s.center + s.axes * clamped;
     }
     case ShapeKind::Mesh:
+    case ShapeKind::Convex:
       return glm::clamp(p, s.bounds.min, s.bounds.max);
   }
   return p;
@@ -376,7 +378,7 @@ Vec3 ClosestPoint(const WorldShape& s, Vec3 p) {
 bool Sweep(const WorldShape& s, Vec3 o, Vec3 d, float r, float maxDistance, SweepHit& hit) {
   // A cast that does not move tests nothing; overlap queries answer for resting spheres.
   if (!(maxDistance > 0.0f)) return false;
-  if (s.kind == ShapeKind::Mesh) return SweepMesh(s, o, d, r, maxDistance, hit);
+  if (TestedThroughBullet(s.kind)) return SweepMesh(s, o, d, r, maxDistance, hit);
 
   const Vec3 nearest = ClosestPoint(s, o);
   const Vec3 gap = o - nearest;
@@ -425,6 +427,7 @@ bool Sweep(const WorldShape& s, Vec3 o, Vec3 d, float r, float maxDistance, Swee
       return true;
     }
     case ShapeKind::Mesh:
+    case ShapeKind::Convex:
       break;
   }
   return false;
@@ -432,6 +435,7 @@ bool Sweep(const WorldShape& s, Vec3 o, Vec3 d, float r, float maxDistance, Swee
 
 bool OverlapsSphere(const WorldShape& s, Vec3 center, float radius) {
   if (s.kind != ShapeKind::Mesh) {
+    // Convex hulls answer with their bounds.
     const Vec3 d = center - ClosestPoint(s, center);
     return glm::dot(d, d) <= radius * radius;
   }
@@ -452,6 +456,11 @@ bool OverlapsBox(const WorldShape& s, Vec3 center, Vec3 halfExtents, const glm::
                                      halfExtents) <= s.radius * s.radius;
     case ShapeKind::Box:
       return BoxOverlapsBox(center, axes, halfExtents, s.center, s.axes, s.halfExtents);
+    case ShapeKind::Convex: {
+      const Vec3 c = (s.bounds.min + s.bounds.max) * 0.5f;
+      return BoxOverlapsBox(center, axes, halfExtents, c, glm::mat3(1.0f),
+                            (s.bounds.max - s.bounds.min) * 0.5f);
+    }
     case ShapeKind::Mesh: {
       // Triangles arrive in the mesh frame; the box is tested in its own frame.
       const glm::mat3 meshToWorld = s.axes;

@@ -39,7 +39,11 @@ struct Aabb {
   }
 };
 
-enum class ShapeKind : std::uint8_t { Sphere, Capsule, Box, Mesh };
+// Mesh and Convex shapes are tested through Bullet (`mesh`, `meshObject`).
+enum class ShapeKind : std::uint8_t { Sphere, Capsule, Box, Mesh, Convex };
+inline bool TestedThroughBullet(ShapeKind kind) {
+  return kind == ShapeKind::Mesh || kind == ShapeKind::Convex;
+}
 
 struct WorldShape {
   ShapeKind kind = ShapeKind::Sphere;

@@ -7,11 +7,32 @@
 #include "engine/core/transform.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/convex_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/world_state.h"
 
 namespace engine::physics_detail {
+
+namespace {
+
+// Points scaled into the object's frame, with a margin that stays small for small pieces.
+std::unique_ptr<btCollisionShape> MakeHull(const std::vector<Vec3>& points, Vec3 scale) {
+  auto hull = std::make_unique<btConvexHullShape>();
+  Vec3 lo(0.0f), hi(0.0f);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Vec3 p = points[i] * scale;
+    lo = i ? glm::min(lo, p) : p;
+    hi = i ? glm::max(hi, p) : p;
+    hull->addPoint(ToBt(p), false);
+  }
+  hull->recalcLocalAabb();
+  const Vec3 e = hi - lo;
+  hull->setMargin(std::min(0.005f, 0.1f * std::max(std::min({e.x, e.y, e.z}), 1e-4f)));
+  return hull;
+}
+
+}  // namespace
 namespace {
 
 int ValidLayer(const GameObject& object) {
@@ -242,6 +263,20 @@ void WorldState::RefreshSlot(std::uint32_t index, int layer) {
       if (data)
         s.btShape =
             std::make_unique<btScaledBvhTriangleMeshShape>(data->shape.get(), ToBt(pose.scale));
+      if (!s.bt) {
+        s.bt = std::make_unique<btCollisionObject>();
+        s.bt->setUserIndex(static_cast<int>(index));
+      }
+      s.bt->setCollisionShape(s.btShape.get());
+      resized = true;
+    }
+    shape.mesh = s.btShape.get();
+    shape.meshObject = s.bt.get();
+  } else if (shape.kind == ShapeKind::Convex) {
+    // The query shape; a body that carries the collider gets a copy of its own.
+    if (resized || !s.bt || !s.btShape) {
+      if (s.inBullet) RemoveSlotFromBullet(index);
+      s.btShape = MakeHull(static_cast<const ConvexCollider*>(s.collider)->points(), pose.scale);
       if (!s.bt) {
         s.bt = std::make_unique<btCollisionObject>();
         s.bt->setUserIndex(static_cast<int>(index));
@@ -493,6 +528,16 @@ std::unique_ptr<btCollisionShape> WorldState::MakeStandaloneShape(const Slot& sl
       if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, length);
       return std::make_unique<btCapsuleShape>(r, length);
     }
+    case ShapeKind::Convex:
+      if (const auto* hull = dynamic_cast<const btConvexHullShape*>(slot.btShape.get());
+          hull && hull->getNumPoints() > 0) {
+        auto copy =
+            std::make_unique<btConvexHullShape>(&hull->getPoints()[0].getX(), hull->getNumPoints(),
+                                                static_cast<int>(sizeof(btVector3)));
+        copy->setMargin(hull->getMargin());
+        return copy;
+      }
+      break;
     case ShapeKind::Mesh:
       break;
   }
@@ -505,7 +550,7 @@ btTransform WorldState::StandaloneTransform(const Slot& slot) const {
 
 void WorldState::EnsureSlotInBullet(std::uint32_t index) {
   Slot& s = slots_[index];
-  if (s.shape.kind == ShapeKind::Mesh) {
+  if (TestedThroughBullet(s.shape.kind)) {
     if (!s.btShape) return;  // no triangles
     s.btShapeVersion = s.shapeVersion;
   } else {
