@@ -16,6 +16,9 @@
 #include "game/menus/screens/play_button_handler.h"
 #include "game/menus/screens/ranking_object.h"
 #include "game/menus/screens/rounded_image.h"
+#include "game/menus/screens/settings_button_launcher.h"
+#include "game/menus/screens/settings_panel.h"
+#include "game/menus/widgets/settings_controller_script.h"
 #include "game/menus/screens/text_shadow.h"
 
 void RegisterMenuComponents() {
@@ -52,6 +55,16 @@ void RegisterMenuComponents() {
       .Field("tintResult", &EndGameMenu::tintResult)
       .Custom(menu_fields::ColorField("winColor", &EndGameMenu::winColor))
       .Custom(menu_fields::ColorField("loseColor", &EndGameMenu::loseColor));
+
+  menu_fields::RegisterMenu<SettingsPanel>("SettingsPanel")
+      .Ref("sfxButton", &SettingsPanel::sfxButton)
+      .Ref("musicButton", &SettingsPanel::musicButton)
+      .Ref("creditsButton", &SettingsPanel::creditsButton)
+      .Ref("logoButton", &SettingsPanel::logoButton)
+      .Ref("closeButton", &SettingsPanel::closeButton)
+      .Ref("settings", &SettingsPanel::settings)
+      .Ref("backdrop", &SettingsPanel::backdrop);
+  registry.Register<SettingsButtonLauncher>("SettingsButtonLauncher");
 
   registry.Register<PlayButtonHandler>("PlayButtonHandler");
   registry.Register<ListController>("ListController")

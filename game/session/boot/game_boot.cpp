@@ -19,7 +19,10 @@
 #include "game/effects/register_effect_components.h"
 #include "game/maze/register_maze_components.h"
 #include "game/menus/menu_component_fields.h"
+#include "game/debug/legacy_scene/legacy_scene_driver.h"
+#include "game/menus/legacy/register_legacy_components.h"
 #include "game/menus/screens/register_menu_components.h"
+#include "game/menus/widgets/register_widget_components.h"
 #include "game/services/audio/register_audio_components.h"
 #include "game/services/core/service_locator.h"
 #include "game/services/persistence/game_data_service.h"
@@ -61,6 +64,9 @@ void GameBoot::RegisterAllComponents() {
   RegisterRingComponents();
   RegisterMenuFrameworkComponents();
   RegisterMenuComponents();
+  RegisterLegacyComponents();
+  RegisterWidgetComponents();
+  RegisterLegacySceneComponents();
   RegisterSessionComponents();
   RegisterMazeComponents();
   RegisterEffectComponents();

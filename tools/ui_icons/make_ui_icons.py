@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Draws the settings icons (sound, music, gear, close) as anti-aliased PNGs into
+content/Resources/Sprites/UI. Shapes are signed-distance tests, supersampled 4x4."""
+import math
+import os
+import struct
+import sys
+import zlib
+
+SIZE = 128
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Resources", "Sprites", "UI")
+
+
+def png(path, pixels):
+    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
+
+    def chunk(tag, data):
+        c = tag + data
+        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def seg(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def speaker(x, y):
+    body = 0.20 <= x <= 0.36 and 0.40 <= y <= 0.60
+    cone = 0.36 <= x <= 0.52 and abs(y - 0.5) <= 0.10 + (x - 0.36) * 1.1
+    return body or cone
+
+
+def waves(x, y):
+    r = math.hypot(x - 0.50, y - 0.5)
+    a = abs(math.atan2(y - 0.5, x - 0.50))
+    return x > 0.56 and a < 0.9 and (abs(r - 0.17) < 0.035 or abs(r - 0.29) < 0.035)
+
+
+def note(x, y):
+    head1 = math.hypot((x - 0.34) / 1.25, y - 0.70) < 0.085
+    head2 = math.hypot((x - 0.66) / 1.25, y - 0.62) < 0.085
+    stem1 = 0.40 <= x <= 0.45 and 0.26 <= y <= 0.70
+    stem2 = 0.72 <= x <= 0.77 and 0.18 <= y <= 0.62
+    beam = seg(x, y, 0.425, 0.28, 0.745, 0.20) < 0.045
+    return head1 or head2 or stem1 or stem2 or beam
+
+
+def slash(x, y):
+    return seg(x, y, 0.18, 0.18, 0.82, 0.82) < 0.05
+
+
+def gear(x, y):
+    r = math.hypot(x - 0.5, y - 0.5)
+    a = math.atan2(y - 0.5, x - 0.5)
+    teeth = 0.30 + 0.08 * (1 if math.cos(8 * a) > 0.2 else 0)
+    return 0.12 < r < teeth
+
+
+def close(x, y):
+    return seg(x, y, 0.28, 0.28, 0.72, 0.72) < 0.06 or seg(x, y, 0.28, 0.72, 0.72, 0.28) < 0.06
+
+
+def dot(x, y):
+    return math.hypot(x - 0.5, y - 0.5) < 0.42
+
+
+def chevron(x, y):
+    return seg(x, y, 0.36, 0.2, 0.66, 0.5) < 0.09 or seg(x, y, 0.66, 0.5, 0.36, 0.8) < 0.09
+
+
+def draw(name, inside, colour=(255, 255, 255)):
+    rows = []
+    for py in range(SIZE):
+        row = []
+        for px in range(SIZE):
+            hits = 0
+            for sy in range(4):
+                for sx in range(4):
+                    if inside((px + (sx + 0.5) / 4) / SIZE, (py + (sy + 0.5) / 4) / SIZE):
+                        hits += 1
+            row += [colour[0], colour[1], colour[2], hits * 255 // 16]
+        rows.append(row)
+    png(os.path.join(OUT, name + ".png"), rows)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    draw("SoundOn", lambda x, y: speaker(x, y) or waves(x, y))
+    draw("SoundOff", lambda x, y: (speaker(x, y) and not slash(x, y) and seg(x, y, 0.18, 0.18, 0.82, 0.82) > 0.09) or slash(x, y))
+    draw("MusicOn", note)
+    draw("MusicOff", lambda x, y: (note(x, y) and seg(x, y, 0.18, 0.18, 0.82, 0.82) > 0.09) or slash(x, y))
+    draw("Gear", gear)
+    draw("Close", close)
+    draw("Dot", dot)
+    draw("ChevronRight", chevron)
+    draw("ChevronLeft", lambda x, y: chevron(1.0 - x, y))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
