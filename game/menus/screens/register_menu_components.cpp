@@ -18,12 +18,14 @@
 #include "game/menus/screens/rounded_image.h"
 #include "game/menus/screens/settings_button_launcher.h"
 #include "game/menus/screens/settings_panel.h"
+#include "game/menus/widgets/register_widget_components.h"
 #include "game/menus/widgets/settings_controller_script.h"
 #include "game/menus/screens/text_shadow.h"
 
 void RegisterMenuComponents() {
   engine::RegisterUiComponents();
   RegisterMenuFrameworkComponents();
+  RegisterWidgetComponents();  // the settings panel is built from them
   auto& registry = engine::ComponentRegistry::Get();
 
   menu_fields::RegisterMenu<MainMenu>("MainMenu")
