@@ -31,6 +31,7 @@ void FillTrace(TraceFrame& frame) {
   if (const PlayerData* player = data.playerData()) {
     frame.level = player->level();
     frame.progress = player->levelProgress();
+    frame.extra["coins"] = player->softCurrency();
   }
   frame.menu = MenuManager::TopMenuName();
   const SessionData* session = data.sessionData();
@@ -52,6 +53,8 @@ void FillTrace(TraceFrame& frame) {
   if (session->state() == SessionState::END_ANIMATION && !memory.reported) {
     memory.reported = true;
     frame.outcome = session->isLevelCompleted ? "win" : "lose";
+    frame.extra["reason"] = session->endReason;
+    frame.extra["coinsEarned"] = session->coinsEarned;
   }
 }
 
@@ -69,6 +72,11 @@ void RegisterGame(GameHooks& hooks) {
   };
   hooks.trace = FillTrace;
   hooks.autoplay = [] { AutoplayBot::Launch(); };
+  hooks.idle = [] {
+    Main* main = Main::Instance();
+    const SessionData* session = main ? main->GetGameData().sessionData() : nullptr;
+    return session && session->isPaused;
+  };
   // Tear the scene down while every service still exists: Main saves the player record as
   // it is destroyed.
   hooks.shutdown = [] { engine::Runtime::Get().Reset(); };

@@ -18,6 +18,8 @@ struct GameHooks {
   std::function<void(TraceFrame&)> trace;
   // Starts the built-in bot for --autoplay (it drives the game through engine::Input).
   std::function<void()> autoplay;
+  // Whether the game is paused and waits for the player (a windowed run then draws rarely).
+  std::function<bool()> idle;
   // After the last frame, before the process ends.
   std::function<void()> shutdown;
 };

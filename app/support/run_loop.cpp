@@ -11,10 +11,12 @@
 #include <memory>
 
 #include "app/support/display_check.h"
+#include "app/support/idle_pacer.h"
 #include "app/support/lifecycle_events.h"
 #include "app/support/run_stats.h"
 #include "app/support/scene_catalog.h"
 #include "app/support/scene_probe.h"
+#include "app/support/run_summary.h"
 #include "app/support/trace_writer.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -197,9 +199,23 @@ int Run(const Options& given, const GameHooks& hooks) {
 
   using Clock = std::chrono::steady_clock;
   RunStats stats;
+  RunSummary summary;
   std::int64_t framesRun = 0;
   Clock::time_point lastStart = Clock::now();
+  const Clock::time_point runStart = lastStart;
+  IdlePacer pacer;
   while (!ShouldStop(o, framesRun)) {
+    if (!display.headless) {
+      const bool idle = engine::Runtime::Get().applicationPaused() || (hooks.idle && hooks.idle());
+      const double now = std::chrono::duration<double>(Clock::now() - runStart).count();
+      if (!pacer.ShouldStep(idle, now)) {
+        // Sleeps in the window system until an event comes or the next idle frame is due.
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(pacer.WaitSeconds(now) * 1000.0) + 1)) {
+          pacer.NoteEvent(std::chrono::duration<double>(Clock::now() - runStart).count());
+        }
+        continue;
+      }
+    }
     const Clock::time_point start = Clock::now();
     float dt = kFixedStep;
     if (!display.headless && framesRun > 0) {
@@ -216,7 +232,7 @@ int Run(const Options& given, const GameHooks& hooks) {
       gSwitchToScene = NextScene(o.scene.empty() ? "Game" : o.scene);
       break;
     }
-    if (trace.isOpen() || demo) {
+    if (trace.isOpen() || demo || display.headless) {
       TraceFrame frame;
       frame.frame = engine::Time::frameCount();
       frame.time = engine::Time::time();
@@ -228,6 +244,7 @@ int Run(const Options& given, const GameHooks& hooks) {
       }
       if (!o.watch.empty()) frame.watch = WatchText(engine::Runtime::Get().scene(), o.watch);
       if (trace.isOpen()) trace.Write(frame);
+      summary.Add(frame);
       if (demo && frame.outcome) {
         std::printf("level %d: %s at %.1f s, crowd %d\n", frame.level.value_or(0),
                     frame.outcome->c_str(), static_cast<double>(frame.time),
@@ -251,6 +268,7 @@ int Run(const Options& given, const GameHooks& hooks) {
     status = 1;
   }
   if (o.stats) std::fputs(stats.Report().c_str(), stdout);
+  if (display.headless) std::printf("%s\n", summary.Line(framesRun, engine::Time::time()).c_str());
   if (hooks.shutdown) hooks.shutdown();
   trace.Close();
 

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "engine/audio/clip_decoder.h"
+#include "engine/audio/mixer.h"
+#include "engine/audio/sample_rate_converter.h"
 #include "engine/core/log.h"
 #include "engine/resources/resource_path.h"
 
@@ -68,6 +70,15 @@ AudioClipPtr AudioClip::Load(std::string_view resourcePath) {
     Log::Error("AudioClip: cannot load \"" + std::string(resourcePath) + "\" from " +
                file->string() + ": " + error);
     return nullptr;
+  }
+  if (sound.frequency != Mixer::kSampleRate && sound.channels > 0) {
+    std::vector<float> converted = SampleRateConverter::Convert(
+        sound.samples, sound.channels, sound.frequency, Mixer::kSampleRate);
+    // An empty result was logged; the mixer's own interpolation still plays the original.
+    if (!converted.empty() || sound.samples.empty()) {
+      sound.samples = std::move(converted);
+      sound.frequency = Mixer::kSampleRate;
+    }
   }
   AudioClipPtr clip = FromSamples(std::string(resourcePath), std::move(sound.samples),
                                   sound.channels, sound.frequency);

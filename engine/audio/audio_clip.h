@@ -10,8 +10,9 @@ namespace engine {
 class AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-// Decoded sound: float samples, interleaved, mono or stereo, at the file's own rate (voices
-// resample while mixing). Immutable once built, so the mixer reads it from the audio thread
+// Decoded sound: float samples, interleaved, mono or stereo. Files are converted to the
+// mixer's rate as they load; clips built from samples keep theirs (voices then resample by
+// interpolation while mixing). Immutable once built, so the mixer reads it from the audio thread
 // without locks while the game thread holds the owning reference.
 class AudioClip {
  public:

@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/gain_ramp.h"
+#include "engine/audio/master_limiter.h"
 #include "engine/audio/spsc_queue.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ class AudioMixerGroup {
 
 // The software mixer: named groups with attenuation in decibels reachable through exposed
 // parameter names, and the voices of AudioSource. Output is interleaved stereo float at
-// kSampleRate, hard-clamped to [-1, 1] once at the end.
+// kSampleRate through a peak limiter at full scale (so the clamp after it never bites).
 //
 // Threads: everything but Render belongs to the game thread. Render belongs to whoever drives
 // the mix (see Drive); it applies the game thread's commands from a lock-free ring, reads
@@ -229,6 +230,7 @@ class Mixer {
   std::array<Glide, kMaxGroups> groupChunk_{};
   static constexpr int kChunkFrames = 256;
   std::array<float, kChunkFrames * kChannels> chunk_{};
+  audio_detail::MasterLimiter limiter_{kSampleRate};
 
   // Game side.
   std::vector<GroupInfo> groups_;

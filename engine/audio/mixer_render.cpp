@@ -75,6 +75,7 @@ void Mixer::Render(float* out, int frames) {
     const int n = std::min(kChunkFrames, frames - done);
     MixChunk(n, out != nullptr);
     if (out) {
+      limiter_.Process(chunk_.data(), n);
       float* dst = out + static_cast<std::ptrdiff_t>(done) * kChannels;
       for (int i = 0; i < n * kChannels; ++i) dst[i] = std::clamp(chunk_[i], -1.f, 1.f);
     }

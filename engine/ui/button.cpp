@@ -31,6 +31,7 @@ void Button::OnPointerUp(PointerEventData&) {
 
 void Button::OnPointerClick(PointerEventData&) {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
+  anyClick.Invoke(*this);
   onClick.Invoke();
 }
 

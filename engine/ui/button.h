@@ -34,6 +34,9 @@ class Button : public Component,
   Graphic* targetGraphic = nullptr;
   ColorBlock colors;
   UiEvent<> onClick;
+  // Every button's click, before its own listeners: for feedback common to all buttons (a
+  // tap sound) without wiring each one.
+  static inline UiEvent<Button&> anyClick;
 
   bool IsInteractable() const;
   SelectionState currentSelectionState() const;

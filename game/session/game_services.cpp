@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "game/services/audio/audio_service.h"
+#include "game/services/audio/sound_clips.h"
 #include "game/services/core/dbg.h"
 #include "game/services/core/log_color.h"
 #include "game/services/core/mono.h"
@@ -43,6 +44,6 @@ void GameServices::Initialize() {
 
   ServiceLocator::Initialize();
 
-  const AudioService::AudioGroups noGroups;
-  ServiceLocator::GetService<AudioService>().RegisterAudios({}, &noGroups);
+  const AudioService::AudioGroups groups = SoundClips::Groups();
+  ServiceLocator::GetService<AudioService>().RegisterAudios(SoundClips::All(), &groups);
 }

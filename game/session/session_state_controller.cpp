@@ -11,6 +11,7 @@
 #include "game/services/persistence/game_data_service.h"
 #include "game/services/persistence/persistence.h"
 #include "game/session/data/game_data.h"
+#include "game/session/finish/level_end.h"
 #include "game/session/main.h"
 #include "game/session/session_menus.h"
 #include "game/views/characters/player_view_controller.h"
@@ -56,6 +57,7 @@ void SessionStateController::OnStateChanged(const EventPayload* obj) {
       break;
     case SessionState::END_ANIMATION:
       session->isSessionOver = true;
+      LevelEnd::Settle(gameData);
       SessionMenus::Present(SessionMenu::EndGameMenu);
       break;
     case SessionState::END:

@@ -202,4 +202,94 @@ Stereo Explosion(int rate) {
   return Finish(dry, rate, 0.35f, 0.9f, seconds);
 }
 
+Stereo RopeShot(int rate) {
+  // A short rising zip: the rope leaving the hand.
+  const double seconds = 0.22;
+  std::vector<float> dry(static_cast<std::size_t>(seconds * rate), 0.f);
+  Noise noise(31);
+  Svf filter(rate);
+  double phase = 0.0;
+  for (std::size_t i = 0; i < dry.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double x = t / seconds;
+    const float env = std::min(1.f, static_cast<float>(t / 0.01)) * static_cast<float>(1.0 - x);
+    const float zip = filter.Process(noise.White(), 1200.0 * std::pow(5.0, x), 3.0).band;
+    phase += (500.0 + 900.0 * x) / rate;
+    const float tone = static_cast<float>(std::sin(2.0 * kPi * phase)) * 0.25f;
+    dry[i] = (0.9f * zip + tone) * env;
+  }
+  return Finish(dry, rate, 0.1f, 0.6f, seconds);
+}
+
+Stereo RopeAnchor(int rate) {
+  // A tight wooden thunk with a metallic tick on top: the hook biting.
+  const double seconds = 0.18;
+  std::vector<float> dry(static_cast<std::size_t>(seconds * rate), 0.f);
+  Noise noise(37);
+  Svf tick(rate);
+  double phase = 0.0;
+  for (std::size_t i = 0; i < dry.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    phase += (180.0 + 220.0 * Decay(t, 0.03)) / rate;
+    const float body = static_cast<float>(std::sin(2.0 * kPi * phase)) * Decay(t, 0.12);
+    const float metal = tick.Process(noise.White(), 3200.0, 6.0).band * Decay(t, 0.02);
+    dry[i] = std::min(1.f, static_cast<float>(t / 0.001)) * (0.9f * body + 0.8f * metal);
+  }
+  return Finish(dry, rate, 0.15f, 0.65f, seconds);
+}
+
+Stereo RopeRelease(int rate) {
+  // Air rushing past: a falling band of noise.
+  const double seconds = 0.35;
+  std::vector<float> dry(static_cast<std::size_t>(seconds * rate), 0.f);
+  Noise noise(41);
+  Svf filter(rate);
+  for (std::size_t i = 0; i < dry.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double x = t / seconds;
+    const float env = static_cast<float>(std::sin(kPi * std::min(1.0, x * 1.4)) * (1.0 - x));
+    dry[i] = filter.Process(noise.White(), 2500.0 * std::pow(0.3, x), 1.2).band * env;
+  }
+  return Finish(dry, rate, 0.2f, 0.55f, seconds);
+}
+
+Stereo ClonePop(int rate) {
+  // A soft bubble pop, short enough to repeat in a fight without smearing.
+  const double seconds = 0.12;
+  std::vector<float> dry(static_cast<std::size_t>(seconds * rate), 0.f);
+  double phase = 0.0;
+  for (std::size_t i = 0; i < dry.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    phase += (900.0 * std::pow(0.35, t / seconds)) / rate;
+    dry[i] = static_cast<float>(std::sin(2.0 * kPi * phase)) *
+             std::min(1.f, static_cast<float>(t / 0.002)) * Decay(t, 0.07);
+  }
+  return Finish(dry, rate, 0.1f, 0.6f, seconds);
+}
+
+Stereo BattleStart(int rate) {
+  // Two drum hits and a brass stab: the crowds charge.
+  std::vector<float> dry;
+  AddAt(dry, Kick(rate, 1.f), 0.0, rate, 0.9f);
+  AddAt(dry, Snare(rate, 0.6f, 61), 0.0, rate, 0.5f);
+  AddAt(dry, Kick(rate, 1.f), 0.16, rate, 0.9f);
+  for (const char* n : {"D4", "A4", "D5"}) {
+    AddAt(dry, Brass(rate, MidiToHz(NoteToMidi(n)), 0.45, 1.f), 0.16, rate, 0.45f);
+  }
+  AddAt(dry, Crash(rate, 0.5f, 62), 0.16, rate, 0.5f);
+  return Finish(dry, rate, 0.35f, 0.8f, 1.0);
+}
+
+Stereo LevelLose(int rate) {
+  // A falling minor phrase that settles low: over, but not harsh.
+  std::vector<float> dry;
+  const char* notes[] = {"E5", "C5", "A4", "F4"};
+  for (int i = 0; i < 4; ++i) {
+    AddAt(dry, Brass(rate, MidiToHz(NoteToMidi(notes[i])), i == 3 ? 0.7 : 0.16, 0.8f), i * 0.18,
+          rate, i == 3 ? 0.9f : 0.7f);
+  }
+  AddAt(dry, Bass(rate, MidiToHz(NoteToMidi("D2")), 0.7, 0.8f), 0.54, rate, 0.6f);
+  return Finish(dry, rate, 0.45f, 0.75f, 1.6);
+}
+
 }  // namespace sfx

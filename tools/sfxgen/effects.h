@@ -11,5 +11,11 @@ Stereo GiftUnlock(int rate);
 Stereo NewHighScore(int rate);
 Stereo PowerUp(int rate);
 Stereo Explosion(int rate);
+Stereo RopeShot(int rate);
+Stereo RopeAnchor(int rate);
+Stereo RopeRelease(int rate);
+Stereo ClonePop(int rate);
+Stereo BattleStart(int rate);
+Stereo LevelLose(int rate);
 
 }  // namespace sfx

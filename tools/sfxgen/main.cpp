@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
       {"NewHighScore", [] { return sfx::NewHighScore(kEffectRate); }},
       {"powerUp", [] { return sfx::PowerUp(kEffectRate); }},
       {"Explosion5", [] { return sfx::Explosion(kEffectRate); }},
+      {"RopeShot", [] { return sfx::RopeShot(kEffectRate); }},
+      {"RopeAnchor", [] { return sfx::RopeAnchor(kEffectRate); }},
+      {"RopeRelease", [] { return sfx::RopeRelease(kEffectRate); }},
+      {"ClonePop", [] { return sfx::ClonePop(kEffectRate); }},
+      {"BattleStart", [] { return sfx::BattleStart(kEffectRate); }},
+      {"LevelLose", [] { return sfx::LevelLose(kEffectRate); }},
       {"Music/Skyline", [] { return sfx::Skyline(kMusicRate); }},
       {"Music/Tailwind", [] { return sfx::Tailwind(kMusicRate); }},
   };

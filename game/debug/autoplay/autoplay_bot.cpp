@@ -117,7 +117,7 @@ void AutoplayBot::LateUpdate() {
       return;
     case SessionState::END_ANIMATION:
       Release();
-      TapWhenReady("ContinueButton", journal_.continueTaps);
+      TapWhenReady(session->isLevelCompleted ? "NextButton" : "RetryButton", journal_.continueTaps);
       return;
     case SessionState::END:
       return;

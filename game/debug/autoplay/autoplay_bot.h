@@ -16,7 +16,7 @@ struct CourseFacts;
 // it would have to fight, lets go of the rope when the flight that follows lands well (on
 // ground, through rings, away from enemies, into the final fight after the finish line),
 // steers toward rings and around obstacles while the finger is down, presses again in the
-// air when a flight would fall short, and taps "ContinueButton" at the end of each level.
+// air when a flight would fall short, and taps "NextButton" (or "RetryButton") at the end of each level.
 // It looks ahead with the game's own motion numbers and uses no randomness, so a run is
 // the same every time.
 class AutoplayBot : public engine::Component {

@@ -54,6 +54,12 @@ void RegisterMenuComponents() {
       .Ref("rankText", &EndGameMenu::rankText)
       .RefList("ranking", &EndGameMenu::ranking)
       .Ref("currencyText", &EndGameMenu::currencyText)
+      .Ref("reasonText", &EndGameMenu::reasonText)
+      .Ref("coinsText", &EndGameMenu::coinsText)
+      .Ref("nextButton", &EndGameMenu::nextButton)
+      .Ref("retryButton", &EndGameMenu::retryButton)
+      .Ref("homeButton", &EndGameMenu::homeButton)
+      .Field("countUpSeconds", &EndGameMenu::countUpSeconds)
       .Field("tintResult", &EndGameMenu::tintResult)
       .Custom(menu_fields::ColorField("winColor", &EndGameMenu::winColor))
       .Custom(menu_fields::ColorField("loseColor", &EndGameMenu::loseColor));

@@ -1,5 +1,6 @@
 #include "game/services/audio/audio_service.h"
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/scene.h"
 #include "engine/math/random.h"
 #include "game/services/core/dbg.h"
@@ -17,6 +18,8 @@ void AudioService::OnInit() {
   engine::GameObject::KeepAcrossScenes(player);
   audioPlayerGO_ = player;
   musicAudioSource_ = player->AddComponent<engine::AudioSource>();
+  // On the buses the settings switch, so the music and effect toggles reach these voices.
+  musicAudioSource_->setOutputAudioMixerGroup(engine::AudioDevice::MainMixer().FindGroup(kMusicBus));
   effectAudioSources_.clear();
   createEffectAudioSource();
 }
@@ -179,6 +182,7 @@ engine::AudioSource* AudioService::createEffectAudioSource() {
   engine::GameObject* player = audioPlayerGO_.get();
   if (!player) return nullptr;
   auto* voice = player->AddComponent<engine::AudioSource>();
+  voice->setOutputAudioMixerGroup(engine::AudioDevice::MainMixer().FindGroup(kEffectsBus));
   effectAudioSources_.emplace_back(voice);
   return voice;
 }

@@ -18,6 +18,9 @@ class AudioService : public IAudioService {
   static constexpr const char* PERSISTENCY__MUSIC_MUTED = "music_muted";
   static constexpr const char* PERSISTENCY__EFFECTS_MUTED = "effects_muted";
   using AudioGroups = std::map<std::string, std::vector<std::string>, std::less<>>;
+  // Mixer groups of its voices (the main mixer's "Master" when a layout lacks them).
+  static constexpr const char* kMusicBus = "MusicBed";
+  static constexpr const char* kEffectsBus = "SFX";
 
   void OnInit() override;
   void OnDestroy() override {}

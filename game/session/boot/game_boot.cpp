@@ -30,6 +30,7 @@
 #include "game/services/pool/pooled_object_mono_extension.h"
 #include "game/services/util/register_util_components.h"
 #include "game/session/game_services.h"
+#include "game/session/feedback/register_feedback_components.h"
 #include "game/session/level/register_level_components.h"
 #include "game/session/main.h"
 #include "game/session/register_session_components.h"
@@ -73,6 +74,7 @@ void GameBoot::RegisterAllComponents() {
   RegisterSteeringSceneComponents();
   RegisterMazeSceneComponents();
   RegisterEffectsSceneComponents();
+  RegisterFeedbackComponents();
 }
 
 std::string GameBoot::StartScene(const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -60,6 +61,12 @@ class SessionData {
   engine::LineRenderer* aimLineRenderer = nullptr;
   bool shouldRenderAim = false;
   float endDecel = 0.0f;
+  // Set once on entering END_ANIMATION: "enemy", "crowd" or "fell", and the coins a win
+  // paid (already in the player's soft currency).
+  std::string endReason;
+  std::int32_t coinsEarned = 0;
+  // The end board piece's prize where the level has one and it was reached.
+  std::int32_t boardPrize = 0;
 
  private:
   SessionState State = SessionState::START;

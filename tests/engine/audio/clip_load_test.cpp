@@ -6,6 +6,7 @@
 
 #include "audio_fixture.h"
 #include "engine/core/application.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/log.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +70,7 @@ class ContentAt {
 const fs::path kFixtures = fs::path(RS_SOURCE_DIR) / "tests/engine/audio/data";
 }  // namespace
 
+// Written at the mixer's rate, so the samples arrive unconverted.
 TEST(ClipLoad, WavSampleFormatsAreConvertedToFloat) {
   const fs::path root = fs::path(RS_BINARY_DIR) / "test_audio_content";
   fs::create_directories(root / "Resources/Audio");
@@ -88,12 +90,12 @@ TEST(ClipLoad, WavSampleFormatsAreConvertedToFloat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteWav(root / "Resources/Audio" / (std::string(c.name) + ".wav"), c.format, c.bits,
-             c.channels, 22050, *c.samples);
+             c.channels, engine::Mixer::kSampleRate, *c.samples);
     auto clip = AudioClip::Load(std::string("Audio/") + c.name);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), std::string("Audio/") + c.name);
     EXPECT_EQ(clip->channels(), c.channels);
-    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->frequency(), engine::Mixer::kSampleRate);
     ASSERT_EQ(clip->samples() * c.channels, static_cast<std::int64_t>(c.samples->size()));
     for (std::size_t i = 0; i < c.samples->size(); ++i) {
       EXPECT_NEAR(clip->data()[i], (*c.samples)[i], c.tolerance + 1e-6) << i;
@@ -117,7 +119,7 @@ TEST(ClipLoad, OggVorbisDecodes) {
   auto clip = AudioClip::Load("Audio/tone");  // 0.25 s of 440 Hz, left 0.5, right 0.25
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->channels(), 2);
-  EXPECT_EQ(clip->frequency(), 44100);
+  EXPECT_EQ(clip->frequency(), engine::Mixer::kSampleRate) << "converted from 44100 Hz";
   EXPECT_NEAR(clip->length(), 0.25f, 0.01f);
   double left = 0.0, right = 0.0;
   for (std::int64_t f = 0; f < clip->samples(); ++f) {

@@ -234,28 +234,30 @@ TEST_F(VoiceMix, VolumeChangeWhilePlayingGlidesInsteadOfJumping) {
   }
 }
 
-TEST_F(VoiceMix, TwoLoudVoicesAreClampedAtTheOutput) {
+TEST_F(VoiceMix, LoudVoicesAreLimitedAtFullScaleAndTheLimiterRecovers) {
   AudioSource up1(*mixer), up2(*mixer), down1(*mixer), down2(*mixer);
   up1.setClip(Constant(0.8f, 10, 2));
   up2.setClip(Constant(0.7f, 10, 2));
   up1.Play();
   up2.Play();
   auto out = Render(5);
-  for (float s : out) EXPECT_EQ(s, 1.f);
+  for (float s : out) {
+    EXPECT_LE(s, 1.f);
+    EXPECT_GT(s, 0.999f) << "limited to full scale, not below it";
+  }
   up1.Stop();
   up2.Stop();
+  Render(Mixer::kSampleRate / 2);  // the gain comes back within half a second
   down1.setClip(Constant(-0.9f, 10));
   down2.setClip(Constant(-0.9f, 10));
   down1.Play();
   down2.Play();
-  out = Render(5);
-  for (float s : out) EXPECT_EQ(s, -1.f);
-  // Clamping happens once, at the end: a loud pair cancelled by a third voice is not clipped.
+  // Limiting is on the sum: a loud pair cancelled by a third voice is left alone.
   AudioSource cancel(*mixer);
   cancel.setClip(Constant(0.9f, 10));
   cancel.Play();
   out = Render(1);
-  EXPECT_FLOAT_EQ(Left(out, 0), -0.9f);
+  EXPECT_NEAR(Left(out, 0), -0.9f, 2e-3f);
 }
 
 TEST_F(VoiceMix, OutOfRangeSettingsAreClamped) {

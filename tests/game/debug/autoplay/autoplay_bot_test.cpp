@@ -33,12 +33,12 @@ TEST_F(GameRun, BotWinsLevelOneAndGoesOnToTheNext) {
   EXPECT_GT(bot->journal().presses, 0);
   EXPECT_EQ(bot->journal().presses, bot->journal().releases);
 
-  // The end-of-level menu's button, then a new session for level 2 behind the main menu.
+  // The end card's NEXT, which starts the new session for level 2 by itself.
   ASSERT_TRUE(StepUntil([] { return Session() == nullptr; }, 600));
   EXPECT_GE(bot->journal().continueTaps, 1);
   ASSERT_TRUE(StepUntil([] { return Session() && Session()->state() == SessionState::PLAY; }, 600));
   EXPECT_EQ(Main::Instance()->GetGameData().playerData()->level(), 2);
-  EXPECT_EQ(bot->journal().startTaps, 2);
+  EXPECT_EQ(bot->journal().startTaps, 1) << "NEXT pressed start, not the bot";
 }
 
 }  // namespace

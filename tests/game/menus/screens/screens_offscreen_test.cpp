@@ -134,7 +134,7 @@ TEST_F(ScreensOffscreenTest, EachScreenDrawsItsButtonsOpaque) {
   Show<EndGameMenu>();
   Draw("EndGameWin");
   EXPECT_TRUE(
-      Near(Pixel(BesideCaption("EndGameMenu/Card/ContinueButtonGroup/ContinueButton")), kGreen));
+      Near(Pixel(BesideCaption("EndGameMenu/Card/NextButtonGroup/NextButton")), kGreen));
 
   data.sessionData()->isLevelCompleted = false;
   manager->CloseAll();

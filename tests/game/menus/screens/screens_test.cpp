@@ -219,15 +219,55 @@ TEST_F(ScreensTest, EndScreenShowsTheResult) {
   }
 }
 
-TEST_F(ScreensTest, ContinueEndsTheLevelOnce) {
-  EventLog states(GameEvent::STATE_CHANGED);
-  data.sessionData()->setState(SessionState::END_ANIMATION);
+// Every way off the end card ends the level as continue does, once.
+TEST_F(ScreensTest, EndCardButtonsEndTheLevelOnce) {
+  struct Case {
+    bool won;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{true, "NextButton", "NextButton"},
+                        {true, "HomeButton", "NextButton"},
+                        {false, "RetryButton", "HomeButton"},
+                        {false, "HomeButton", "RetryButton"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    data.setSessionData(std::make_unique<SessionData>());
+    data.sessionData()->isLevelCompleted = c.won;
+    data.sessionData()->setState(SessionState::END_ANIMATION);
+    manager->CloseAll();
+    Show<EndGameMenu>();
+    EventLog states(GameEvent::STATE_CHANGED);
+    ASSERT_TRUE(Tap(c.first));
+    EXPECT_EQ(data.sessionData()->state(), SessionState::END);
+    Tap(c.second);
+    EXPECT_EQ(states.payloads.size(), 1u) << "a second tap publishes nothing";
+  }
+}
+
+TEST_F(ScreensTest, EndCardShowsTheReasonOrTheCoinsAndTheMatchingButton) {
+  auto& card = *endGame;
+  data.sessionData()->isLevelCompleted = false;
+  data.sessionData()->endReason = "fell";
   Show<EndGameMenu>();
-  states.payloads.clear();
-  ASSERT_TRUE(Tap("ContinueButton"));
-  EXPECT_EQ(data.sessionData()->state(), SessionState::END);
-  ASSERT_TRUE(Tap("ContinueButton"));
-  EXPECT_EQ(states.payloads.size(), 1u) << "a second tap publishes nothing";
+  EXPECT_EQ(card.reasonText->text, "You fell");
+  EXPECT_TRUE(card.reasonText->gameObject().activeInHierarchy());
+  EXPECT_FALSE(card.coinsText->gameObject().activeInHierarchy());
+  EXPECT_TRUE(card.retryButton->gameObject().activeInHierarchy());
+  EXPECT_FALSE(card.nextButton->gameObject().activeInHierarchy());
+
+  manager->CloseAll();
+  data.sessionData()->isLevelCompleted = true;
+  data.sessionData()->endReason = "enemy";
+  data.sessionData()->coinsEarned = 120;
+  Show<EndGameMenu>();
+  EXPECT_FALSE(card.reasonText->gameObject().activeInHierarchy());
+  EXPECT_TRUE(card.coinsText->gameObject().activeInHierarchy());
+  EXPECT_TRUE(card.nextButton->gameObject().activeInHierarchy());
+  EXPECT_FALSE(card.retryButton->gameObject().activeInHierarchy());
+  EXPECT_NE(card.coinsText->text, "+120") << "still counting up";
+  Step(120);
+  EXPECT_EQ(card.coinsText->text, "+120");
 }
 
 TEST_F(ScreensTest, ButtonsWithoutASessionLogInsteadOfFailing) {

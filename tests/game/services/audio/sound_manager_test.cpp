@@ -294,7 +294,7 @@ TEST_F(SoundManagerTest, ContentTemplateBuildsAPlayingManagerOnTheMainMixer) {
   ASSERT_EQ(manager->bgMusicFiles.size(), 2u);
   for (const auto& track : manager->bgMusicFiles) EXPECT_GE(track->length(), 60.f);
   ASSERT_TRUE(manager->bgAudioSource);
-  EXPECT_EQ(manager->bgAudioSource->outputAudioMixerGroup().path(), "Master/Music");
+  EXPECT_EQ(manager->bgAudioSource->outputAudioMixerGroup().path(), "Master/Music/MusicBed");
   EXPECT_TRUE(manager->bgAudioSource->isPlaying());
   Step();
   EXPECT_EQ(object->GetComponents<AudioSource>().size(), 11u);

@@ -1,0 +1,36 @@
+#include "game/session/finish/level_end.h"
+
+#include <algorithm>
+
+#include "game/session/data/game_data.h"
+#include "game/views/characters/player_view_controller.h"
+
+const char* LevelEnd::Reason(const SessionData& session) {
+  if (session.isLevelCompleted) return kEnemyGone;
+  const PlayerViewController* player = session.player;
+  if (player && player->transform().position().y < session.startPos.y - kFallDepth) return kFell;
+  return kCrowdGone;
+}
+
+std::string LevelEnd::Caption(const std::string& reason) {
+  if (reason == kFell) return "You fell";
+  if (reason == kCrowdGone) return "Your crowd is gone";
+  return "";
+}
+
+std::int32_t LevelEnd::CoinsFor(std::int32_t clonesLeft, std::int32_t boardPrize) {
+  return std::max(kMinimumCoins, kCoinsPerClone * std::max(clonesLeft, 0)) +
+         std::max(boardPrize, 0);
+}
+
+void LevelEnd::Settle(GameData& gameData) {
+  SessionData* session = gameData.sessionData();
+  PlayerData* player = gameData.playerData();
+  if (!session || !session->endReason.empty()) return;
+  session->endReason = Reason(*session);
+  session->coinsEarned = 0;
+  if (!session->isLevelCompleted || !player) return;
+  const auto left = session->player ? static_cast<std::int32_t>(session->player->clones.size()) : 0;
+  session->coinsEarned = CoinsFor(left, session->boardPrize);
+  player->setSoftCurrency(player->softCurrency() + session->coinsEarned);
+}
