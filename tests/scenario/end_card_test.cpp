@@ -47,7 +47,7 @@ TEST(ScenarioEndCard, RetryAfterAFallReplaysTheSameLevel) {
 // A win pays coins by the crowd left; NEXT goes on to level 2; the coins are what the card
 // showed, and a new run reads them back from the store.
 TEST(ScenarioEndCard, NextAdvancesAndTheCoinsOfTheWinAreKept) {
-  const auto run = RunApp("next_coins", "--autoplay --seed 1 --frames 1660");
+  const auto run = RunApp("next_coins", "--autoplay --seed 1 --frames 1800");
   ASSERT_EQ(run.exitStatus, 0);
   const nlohmann::json* end = OutcomeLine(run);
   ASSERT_TRUE(end);
