@@ -9,7 +9,7 @@ namespace app {
 class IdlePacer {
  public:
   static constexpr double kLively = 0.6;        // seconds at the full rate
-  static constexpr double kIdleInterval = 0.5;  // seconds between idle frames
+  static constexpr double kIdleInterval = 2.0;  // seconds between idle frames
 
   // Whether the frame at `now` should be stepped and drawn.
   bool ShouldStep(bool idle, double now);
