@@ -23,13 +23,6 @@ void* Offset(std::size_t bytes) {
   return reinterpret_cast<void*>(bytes);
 }
 
-// Uploads a stream of this frame's data, growing the buffer only when it must.
-void Stream(GLenum target, GLuint buffer, const void* data, std::size_t bytes) {
-  glBindBuffer(target, buffer);
-  glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
-}
-
 const Mesh& Disc() {
   static const std::shared_ptr<const Mesh> disc = MeshLibrary::Find("Disc");
   return *disc;
@@ -82,15 +75,16 @@ bool GLRenderer::Init(const GLRendererOptions& options, std::string& error) {
     if (!n.p->Load(dir, n.name, error)) return false;
   }
 
+  for (GlStreamBuffer* b :
+       {&instanceVbo_, &lineVbo_, &lineIbo_, &particleVbo_, &textVbo_, &overlayVbo_}) {
+    b->Create();
+  }
   glGenVertexArrays(1, &emptyVao_);
-  glGenBuffers(1, &instanceVbo_);
 
   glGenVertexArrays(1, &lineVao_);
-  glGenBuffers(1, &lineVbo_);
-  glGenBuffers(1, &lineIbo_);
   glBindVertexArray(lineVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lineIbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_.id());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lineIbo_.id());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
                         Offset(offsetof(LineVertex, position)));
@@ -102,13 +96,12 @@ bool GLRenderer::Init(const GLRendererOptions& options, std::string& error) {
                              -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleCornerVbo_);
-  glGenBuffers(1, &particleVbo_);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleCornerVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_.id());
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance), Offset(0));
   glVertexAttribDivisor(1, 1);
@@ -118,25 +111,15 @@ bool GLRenderer::Init(const GLRendererOptions& options, std::string& error) {
   glVertexAttribDivisor(2, 1);
 
   glGenVertexArrays(1, &textVao_);
-  glGenBuffers(1, &textVbo_);
   glGenBuffers(1, &quadIbo_);
   glBindVertexArray(textVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
-                        Offset(offsetof(TexturedVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
-                        Offset(offsetof(TexturedVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
-                        Offset(offsetof(TexturedVertex, color)));
+  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  BindTextVertices(0);
 
   glGenVertexArrays(1, &overlayVao_);
-  glGenBuffers(1, &overlayVbo_);
   glBindVertexArray(overlayVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_.id());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
                         Offset(offsetof(Vertex2D, pos)));
@@ -161,14 +144,20 @@ bool GLRenderer::Init(const GLRendererOptions& options, std::string& error) {
 
 GLRenderer::~GLRenderer() {
   if (!Window::exists()) return;  // the context is gone with the window
+  for (GLsync& f : frameFences_) {
+    if (f) glDeleteSync(f);
+  }
   FreeTarget(main_);
   for (auto& [id, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
-  const GLuint buffers[] = {instanceVbo_, lineVbo_, lineIbo_, particleCornerVbo_,
-                            particleVbo_, textVbo_, quadIbo_, overlayVbo_};
+  for (GlStreamBuffer* b :
+       {&instanceVbo_, &lineVbo_, &lineIbo_, &particleVbo_, &textVbo_, &overlayVbo_}) {
+    b->Destroy();
+  }
+  const GLuint buffers[] = {particleCornerVbo_, quadIbo_};
   glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
   const GLuint vaos[] = {emptyVao_, lineVao_, particleVao_, textVao_, overlayVao_};
   glDeleteVertexArrays(static_cast<GLsizei>(std::size(vaos)), vaos);
@@ -331,7 +320,7 @@ void GLRenderer::ReleaseMeshes() {
 
 void GLRenderer::BindInstances(std::size_t firstInstance) {
   // The VAO holds the mesh; the instance columns point into this frame's shared buffer.
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
   const std::size_t base = firstInstance * sizeof(InstanceData);
   for (GLuint c = 0; c < 4; ++c) {
     glVertexAttribPointer(kInstanceFirstAttrib + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
@@ -339,6 +328,18 @@ void GLRenderer::BindInstances(std::size_t firstInstance) {
   }
   glVertexAttribPointer(kInstanceFirstAttrib + 4, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                         Offset(base + offsetof(InstanceData, color)));
+}
+
+void GLRenderer::BindTextVertices(std::size_t firstVertex) {
+  // The quad indices count from zero; each batch's vertices are found by moving the pointers.
+  glBindBuffer(GL_ARRAY_BUFFER, textVbo_.id());
+  const std::size_t base = firstVertex * sizeof(TexturedVertex);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
+                        Offset(base + offsetof(TexturedVertex, position)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
+                        Offset(base + offsetof(TexturedVertex, uv)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
+                        Offset(base + offsetof(TexturedVertex, color)));
 }
 
 void GLRenderer::SetSceneUniforms(GlProgram& p, const FrameData& frame) {
@@ -407,7 +408,30 @@ void GLRenderer::Draw(const FrameData& frame, FrameStats& stats) {
       return;
     }
   }
+  WaitForFrameSlot();
   DrawInto(main_, frame, stats, true);
+  EndFrameSlot();
+}
+
+void GLRenderer::WaitForFrameSlot() {
+  // The driver queues frames without bound when nothing waits for them (offscreen there is no
+  // swap; a window without vertical sync has none that blocks): every queued frame holds its
+  // commands and data. Wait here until the oldest frame in flight has been drawn.
+  GLsync& oldest = frameFences_[frameSlot_];
+  if (!oldest) return;
+  constexpr GLuint64 kSecond = 1000000000ull;
+  if (glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond) == GL_TIMEOUT_EXPIRED) {
+    Log::Warning("GLRenderer: a frame took over a second to draw");
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+  }
+  glDeleteSync(oldest);
+  oldest = nullptr;
+}
+
+void GLRenderer::EndFrameSlot() {
+  frameFences_[frameSlot_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  frameSlot_ = (frameSlot_ + 1) % kFramesInFlight;
 }
 
 void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, bool withOverlay) {
@@ -451,8 +475,8 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
     const std::size_t shadowOffset = instanceStaging_.size();
     instanceStaging_.insert(instanceStaging_.end(), frame.shadows.begin(), frame.shadows.end());
     if (!instanceStaging_.empty()) {
-      Stream(GL_ARRAY_BUFFER, instanceVbo_, instanceStaging_.data(),
-             instanceStaging_.size() * sizeof(InstanceData));
+      instanceVbo_.Upload(GL_ARRAY_BUFFER, instanceStaging_.data(),
+                          instanceStaging_.size() * sizeof(InstanceData));
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -479,10 +503,10 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
       line_.Use();
       SetSceneUniforms(line_, frame);
       glBindVertexArray(lineVao_);
-      Stream(GL_ARRAY_BUFFER, lineVbo_, frame.lineVertices.data(),
-             frame.lineVertices.size() * sizeof(LineVertex));
-      Stream(GL_ELEMENT_ARRAY_BUFFER, lineIbo_, frame.lineIndices.data(),
-             frame.lineIndices.size() * sizeof(std::uint32_t));
+      lineVbo_.Upload(GL_ARRAY_BUFFER, frame.lineVertices.data(),
+                      frame.lineVertices.size() * sizeof(LineVertex));
+      lineIbo_.Upload(GL_ELEMENT_ARRAY_BUFFER, frame.lineIndices.data(),
+                      frame.lineIndices.size() * sizeof(std::uint32_t));
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frame.lineIndices.size()), GL_UNSIGNED_INT,
                      Offset(0));
       stats.drawCalls += 1;
@@ -521,8 +545,8 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
       particle_.Set("uCameraRight", v.right);
       particle_.Set("uCameraUp", v.up);
       glBindVertexArray(particleVao_);
-      Stream(GL_ARRAY_BUFFER, particleVbo_, frame.billboards.data(),
-             frame.billboards.size() * sizeof(BillboardInstance));
+      particleVbo_.Upload(GL_ARRAY_BUFFER, frame.billboards.data(),
+                          frame.billboards.size() * sizeof(BillboardInstance));
       glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.billboards.size()));
       stats.drawCalls += 1;
       stats.triangles += static_cast<int>(frame.billboards.size()) * 2;
@@ -533,18 +557,29 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
       textured_.Set("uMatrix", v.viewProjection);
       textured_.Set("uTexture", 0);
       glActiveTexture(GL_TEXTURE0);
-      glBindVertexArray(textVao_);
+      // One upload for every text of the frame: rewriting a buffer between draws would make
+      // the driver wait for the draw before it.
+      textStaging_.clear();
+      std::size_t maxQuads = 0;
       for (const TextBatch* tb : frame.texts) {
-        if (tb->vertices.empty()) continue;
-        EnsureQuadIndices(tb->vertices.size() / 4);
-        glBindVertexArray(textVao_);
-        Stream(GL_ARRAY_BUFFER, textVbo_, tb->vertices.data(),
-               tb->vertices.size() * sizeof(TexturedVertex));
+        textStaging_.insert(textStaging_.end(), tb->vertices.begin(), tb->vertices.end());
+        maxQuads = std::max(maxQuads, tb->vertices.size() / 4);
+      }
+      EnsureQuadIndices(maxQuads);
+      glBindVertexArray(textVao_);
+      textVbo_.Upload(GL_ARRAY_BUFFER, textStaging_.data(),
+                      textStaging_.size() * sizeof(TexturedVertex));
+      std::size_t first = 0;
+      for (const TextBatch* tb : frame.texts) {
+        const std::size_t count = tb->vertices.size();
+        if (count == 0) continue;
+        BindTextVertices(first);
+        first += count;
         glBindTexture(GL_TEXTURE_2D, tb->texture.id ? tb->texture.id : whiteTexture_);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tb->vertices.size() / 4 * 6),
-                       GL_UNSIGNED_INT, Offset(0));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_INT,
+                       Offset(0));
         stats.drawCalls += 1;
-        stats.triangles += static_cast<int>(tb->vertices.size() / 2);
+        stats.triangles += static_cast<int>(count / 2);
       }
     }
   }
@@ -560,8 +595,8 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
     textured_.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao_);
-    Stream(GL_ARRAY_BUFFER, overlayVbo_, frame.overlayVertices.data(),
-           frame.overlayVertices.size() * sizeof(Vertex2D));
+    overlayVbo_.Upload(GL_ARRAY_BUFFER, frame.overlayVertices.data(),
+                       frame.overlayVertices.size() * sizeof(Vertex2D));
     for (const OverlayCommand& c : frame.overlay) {
       glBindTexture(GL_TEXTURE_2D, c.texture.id ? c.texture.id : whiteTexture_);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));

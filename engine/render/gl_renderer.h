@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "engine/render/gl_program.h"
+#include "engine/render/gl_stream_buffer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+
+struct __GLsync;
 
 namespace engine {
 
@@ -75,10 +78,13 @@ class GLRenderer : public Renderer {
   GpuMesh& Upload(const Mesh& mesh);
   void ReleaseMeshes();
   void BindInstances(std::size_t firstInstance);
+  void BindTextVertices(std::size_t firstVertex);
   void SetSceneUniforms(GlProgram& p, const FrameData& frame);
   void DrawBatches(const std::vector<MeshBatch*>& batches, std::size_t offsetBase,
                    FrameStats& stats);
   void EnsureQuadIndices(std::size_t quads);
+  void WaitForFrameSlot();
+  void EndFrameSlot();
 
   bool offscreen_ = false;
   int width_ = 1, height_ = 1;
@@ -89,15 +95,23 @@ class GLRenderer : public Renderer {
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::vector<std::uint64_t> released_;
   std::uint32_t emptyVao_ = 0;
-  std::uint32_t instanceVbo_ = 0;
+  GlStreamBuffer instanceVbo_;
   std::vector<InstanceData> instanceStaging_;
+  std::vector<TexturedVertex> textStaging_;
   std::vector<std::size_t> batchOffsets_;
-  std::uint32_t lineVao_ = 0, lineVbo_ = 0, lineIbo_ = 0;
-  std::uint32_t particleVao_ = 0, particleCornerVbo_ = 0, particleVbo_ = 0;
-  std::uint32_t textVao_ = 0, textVbo_ = 0, quadIbo_ = 0;
+  std::uint32_t lineVao_ = 0;
+  GlStreamBuffer lineVbo_, lineIbo_;
+  std::uint32_t particleVao_ = 0, particleCornerVbo_ = 0;
+  GlStreamBuffer particleVbo_;
+  std::uint32_t textVao_ = 0, quadIbo_ = 0;
+  GlStreamBuffer textVbo_;
   std::size_t quadIndexCapacity_ = 0;
-  std::uint32_t overlayVao_ = 0, overlayVbo_ = 0;
+  std::uint32_t overlayVao_ = 0;
+  GlStreamBuffer overlayVbo_;
   std::uint32_t whiteTexture_ = 0;
+  static constexpr int kFramesInFlight = 2;
+  __GLsync* frameFences_[kFramesInFlight] = {};
+  int frameSlot_ = 0;
 };
 
 }  // namespace engine
