@@ -29,6 +29,14 @@ constexpr int kFramesPerRestore = 30;
 // as a crowd of a thousand ends up after half a minute of running (about 15).
 constexpr float kSpread = 0.5f;
 constexpr float kPacked = 2.2f;
+// A crowd standing behind the menu: the leader idles, the clones press in on it until
+// separation holds them, at a few hundred neighbours each.
+constexpr float kIdle = 45.0f;
+
+// The benchmark's crowd shapes, by argument: 0 spread, 1 packed, 2 idle behind the menu.
+inline float ShapeDensity(std::int64_t shape) {
+  return shape == 2 ? kIdle : (shape == 1 ? kPacked : kSpread);
+}
 
 struct CrowdFixture {
   std::vector<engine::Transform*> transforms;
@@ -37,7 +45,8 @@ struct CrowdFixture {
   Vec3 leader{0.0f};
   int frame = 0;
 
-  CrowdFixture(int n, float density, int settleFrames = 60) {
+  // An idle crowd's leader stands still at the origin.
+  CrowdFixture(int n, float density, int settleFrames = 60, bool idle = false) : idle_(idle) {
     engine::Runtime::Get().Reset();
     engine::Random rng(3);
     auto& scene = engine::Runtime::Get().scene();
@@ -55,7 +64,7 @@ struct CrowdFixture {
     }
     settings.deltaTime = kDt;
     settings.groundY = 0.0f;
-    settings.characterState = CharacterState::Running;
+    settings.characterState = idle ? CharacterState::Idle : CharacterState::Running;
     FlockPass pass;
     for (int f = 0; f < settleFrames; ++f) Frame(pass);
     Save();
@@ -66,6 +75,10 @@ struct CrowdFixture {
   void AdvanceLeader() {
     ++frame;
     settings.deltaTime = kDt * (1.0f + 0.02f * std::sin(static_cast<float>(frame)));
+    if (idle_) {
+      settings.playerDisplacementLastFrame = Vec3(0.0f);
+      return;
+    }
     const float yaw = 25.0f * std::sin(static_cast<float>(frame) * 0.05f);
     const Vec3 step = engine::FromEuler({0, yaw, 0}) * Vec3(0, 0, kRunSpeed * settings.deltaTime);
     leader += step;
@@ -119,6 +132,7 @@ struct CrowdFixture {
     savedFrame_ = frame;
   }
 
+  bool idle_ = false;
   std::vector<Vec3> savedPositions_;
   std::vector<Quat> savedRotations_;
   std::vector<Vec3> savedVelocities_;

@@ -28,7 +28,7 @@ void SetWorkers(int workers) {
 void BM_FlockPass(benchmark::State& state) {
   SetWorkers(0);
   const int n = static_cast<int>(state.range(0));
-  CrowdFixture f(n, state.range(1) ? crowd_bench::kPacked : crowd_bench::kSpread);
+  CrowdFixture f(n, crowd_bench::ShapeDensity(state.range(1)), 60, state.range(1) == 2);
   FlockPass pass;
   f.Frame(pass);  // sizes the pass's arrays
   state.counters["neighbours"] = f.MeanNeighbours();
@@ -62,7 +62,7 @@ bool SameBits(const void* a, const void* b, std::size_t bytes) {
 // ratios, and whether every velocity, position and rotation agrees bit for bit.
 void BM_GridVersusFullScan(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  CrowdFixture f(n, state.range(1) ? crowd_bench::kPacked : crowd_bench::kSpread);
+  CrowdFixture f(n, crowd_bench::ShapeDensity(state.range(1)), 60, state.range(1) == 2);
   FlockPass pass;
   f.Frame(pass);
   using Clock = std::chrono::steady_clock;
@@ -126,12 +126,12 @@ void BM_GridVersusFullScan(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FlockPass)
-    ->ArgsProduct({{1000, 2000, 4000, 10000, 20000, 50000, 100000}, {0, 1}})
-    ->ArgNames({"clones", "packed"})
+    ->ArgsProduct({{1000, 2000, 4000, 10000, 20000, 50000, 100000}, {0, 1, 2}})
+    ->ArgNames({"clones", "shape"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridVersusFullScan)
-    ->ArgsProduct({{10000}, {0, 1}})
-    ->ArgNames({"clones", "packed"})
+    ->ArgsProduct({{10000}, {0, 1, 2}})
+    ->ArgNames({"clones", "shape"})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,9 @@ bool InBox(float v) {
 
 // A query keeps this many candidates on the stack; a denser clump takes the merged path.
 constexpr int kMaxCandidates = 128;
+// Cells with more candidates around them than this take the lane path, so the candidate
+// path's ranking (quadratic in its hits) only ever sees a few.
+constexpr std::uint32_t kDenseCandidates = 64;
 
 // For each 4-bit lane mask: the set lanes in ascending order, and how many there are.
 alignas(16) constexpr std::int32_t kPackedLanes[16][4] = {
@@ -176,7 +179,7 @@ struct Block {
 
 }  // namespace
 
-void NeighborGrid::SeparationSums(std::size_t begin, std::size_t end, engine::Vec3* sums) const {
+void NeighborGrid::SparseSums(std::size_t begin, std::size_t end, engine::Vec3* sums) const {
   Block b;
   const __m128 wide = _mm_set1_ps(radiusSqWide_), radius = _mm_set1_ps(radius_);
   const __m128 tiny = _mm_set1_ps(1e-5f), one = _mm_set1_ps(1.0f);
@@ -305,6 +308,158 @@ void NeighborGrid::SeparationSums(std::size_t begin, std::size_t end, engine::Ve
       sums[index_[k]] = engine::Vec3(x, y, z);
     }
   }
+}
+
+std::uint32_t NeighborGrid::CandidatesAround(std::uint32_t cell) const {
+  std::uint32_t total = 0;
+  for (std::int32_t dr = -1; dr <= 1; ++dr) {
+    const std::size_t row =
+        static_cast<std::size_t>(static_cast<std::int32_t>(cell) + dr * stride_);
+    total += cellStart_[row + 2] - cellStart_[row - 1];
+  }
+  return total;
+}
+
+namespace {
+
+// Dense cells: members share the same candidates, merged once into ascending index order in
+// chunks and tested against eight members at a time (a lane each). Each lane adds, in
+// ascending index, the unit vector of every candidate within the radius and +0 for every
+// other: x + 0 == x for any sum that starts at +0 (such a sum is never -0), so each lane
+// ends with exactly the full scan's bits. The cost is linear in the candidates.
+constexpr int kDenseMembers = 64;
+constexpr int kChunk = 256;
+
+struct DenseLanes {
+  __m128 x, y, z;
+  __m128i index;
+};
+
+}  // namespace
+
+void NeighborGrid::DenseSums(std::size_t first, std::size_t last, engine::Vec3* sums) const {
+  const std::int32_t cell = static_cast<std::int32_t>(cell_[first]);
+  std::uint32_t runStart[9], runEnd[9];
+  int runCount = 0;
+  for (std::int32_t dr = -1; dr <= 1; ++dr) {
+    for (std::int32_t dc = -1; dc <= 1; ++dc) {
+      const std::size_t c = static_cast<std::size_t>(cell + dr * stride_ + dc);
+      if (cellStart_[c] == cellStart_[c + 1]) continue;
+      runStart[runCount] = cellStart_[c];
+      runEnd[runCount] = cellStart_[c + 1];
+      ++runCount;
+    }
+  }
+  const __m128 wide = _mm_set1_ps(radiusSqWide_), radius = _mm_set1_ps(radius_);
+  const __m128 tiny = _mm_set1_ps(1e-5f), one = _mm_set1_ps(1.0f);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  alignas(16) float px[kDenseMembers], py[kDenseMembers], pz[kDenseMembers];
+  alignas(16) float sx[kDenseMembers], sy[kDenseMembers], sz[kDenseMembers];
+  alignas(16) std::int32_t self[kDenseMembers];
+  alignas(16) float cx[kChunk], cy[kChunk], cz[kChunk];
+  alignas(16) std::int32_t ci[kChunk];
+
+  for (std::size_t group = first; group < last; group += kDenseMembers) {
+    const int members = static_cast<int>(std::min<std::size_t>(kDenseMembers, last - group));
+    const int lanes = (members + 7) & ~7;
+    for (int m = 0; m < lanes; ++m) {
+      // Spare lanes are NaN: they accept nothing and are never stored.
+      const bool real = m < members;
+      const std::size_t k = group + static_cast<std::size_t>(m);
+      px[m] = real ? xs_[k] : nan;
+      py[m] = real ? ys_[k] : nan;
+      pz[m] = real ? zs_[k] : nan;
+      self[m] = real ? static_cast<std::int32_t>(index_[k]) : -1;
+      sx[m] = sy[m] = sz[m] = 0.0f;
+    }
+    std::uint32_t at[9], end[9];
+    int runs = runCount;
+    std::copy(runStart, runStart + 9, at);
+    std::copy(runEnd, runEnd + 9, end);
+    while (runs > 0) {
+      // The next chunk of candidates in ascending index: each cell's run is ascending.
+      int filled = 0;
+      while (runs > 0 && filled < kChunk) {
+        int best = 0;
+        for (int r = 1; r < runs; ++r) {
+          if (index_[at[r]] < index_[at[best]]) best = r;
+        }
+        const std::uint32_t m = at[best]++;
+        if (at[best] == end[best]) {
+          --runs;
+          at[best] = at[runs];
+          end[best] = end[runs];
+        }
+        ci[filled] = static_cast<std::int32_t>(index_[m]);
+        cx[filled] = xs_[m];
+        cy[filled] = ys_[m];
+        cz[filled] = zs_[m];
+        ++filled;
+      }
+      for (int m = 0; m < lanes; m += 8) {
+        DenseLanes p[2], s[2];
+        for (int h = 0; h < 2; ++h) {
+          p[h] = {_mm_load_ps(&px[m + 4 * h]), _mm_load_ps(&py[m + 4 * h]),
+                  _mm_load_ps(&pz[m + 4 * h]),
+                  _mm_load_si128(reinterpret_cast<const __m128i*>(&self[m + 4 * h]))};
+          s[h] = {_mm_load_ps(&sx[m + 4 * h]), _mm_load_ps(&sy[m + 4 * h]),
+                  _mm_load_ps(&sz[m + 4 * h]), _mm_setzero_si128()};
+        }
+        for (int j = 0; j < filled; ++j) {
+          const __m128 qx = _mm_set1_ps(cx[j]), qy = _mm_set1_ps(cy[j]), qz = _mm_set1_ps(cz[j]);
+          const __m128i qi = _mm_set1_epi32(ci[j]);
+          __m128 ex[2], ey[2], ez[2], sq[2];
+          for (int h = 0; h < 2; ++h) {
+            ex[h] = _mm_sub_ps(p[h].x, qx);
+            ey[h] = _mm_sub_ps(p[h].y, qy);
+            ez[h] = _mm_sub_ps(p[h].z, qz);
+            sq[h] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex[h], ex[h]), _mm_mul_ps(ey[h], ey[h])),
+                               _mm_mul_ps(ez[h], ez[h]));
+          }
+          // Most candidates are out of reach of all eight: skip the root and the division.
+          if (_mm_movemask_ps(_mm_or_ps(_mm_cmple_ps(sq[0], wide), _mm_cmple_ps(sq[1], wide))) ==
+              0) {
+            continue;
+          }
+          for (int h = 0; h < 2; ++h) {
+            const __m128 len = _mm_sqrt_ps(sq[h]);
+            const __m128 inv = _mm_div_ps(one, len);
+            const __m128 take =
+                _mm_andnot_ps(_mm_or_ps(_mm_cmple_ps(len, tiny),
+                                        _mm_castsi128_ps(_mm_cmpeq_epi32(qi, p[h].index))),
+                              _mm_cmple_ps(len, radius));
+            s[h].x = _mm_add_ps(s[h].x, _mm_and_ps(take, _mm_mul_ps(ex[h], inv)));
+            s[h].y = _mm_add_ps(s[h].y, _mm_and_ps(take, _mm_mul_ps(ey[h], inv)));
+            s[h].z = _mm_add_ps(s[h].z, _mm_and_ps(take, _mm_mul_ps(ez[h], inv)));
+          }
+        }
+        for (int h = 0; h < 2; ++h) {
+          _mm_store_ps(&sx[m + 4 * h], s[h].x);
+          _mm_store_ps(&sy[m + 4 * h], s[h].y);
+          _mm_store_ps(&sz[m + 4 * h], s[h].z);
+        }
+      }
+    }
+    for (int m = 0; m < members; ++m) sums[self[m]] = engine::Vec3(sx[m], sy[m], sz[m]);
+  }
+}
+
+void NeighborGrid::SeparationSums(std::size_t begin, std::size_t end, engine::Vec3* sums) const {
+  // Runs of members in sparse cells take the candidate path, dense cells the lane path.
+  std::size_t sparseFrom = begin;
+  std::size_t k = begin;
+  while (k < end) {
+    const std::uint32_t cell = cell_[k];
+    std::size_t cellEnd = k + 1;
+    while (cellEnd < end && cell_[cellEnd] == cell) ++cellEnd;
+    if (CandidatesAround(cell) > kDenseCandidates) {
+      if (sparseFrom < k) SparseSums(sparseFrom, k, sums);
+      DenseSums(k, cellEnd, sums);
+      sparseFrom = cellEnd;
+    }
+    k = cellEnd;
+  }
+  if (sparseFrom < end) SparseSums(sparseFrom, end, sums);
 }
 
 #else

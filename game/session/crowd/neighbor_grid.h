@@ -35,6 +35,13 @@ class NeighborGrid {
  private:
   // Member k's sum without any buffer, walking its candidates in ascending index.
   engine::Vec3 SeparationSumMerged(std::size_t k) const;
+  // SeparationSums for a run of members in sparse cells: each member's candidates apart.
+  void SparseSums(std::size_t begin, std::size_t end, engine::Vec3* sums) const;
+  // SeparationSums for members [first, last) of one dense cell, all tested at once against
+  // the cell's candidates.
+  void DenseSums(std::size_t first, std::size_t last, engine::Vec3* sums) const;
+  // Members in the nine cells around `cell`.
+  std::uint32_t CandidatesAround(std::uint32_t cell) const;
   // fn(m) for every sorted slot m in the nine cells around member k, ascending in index.
   template <class Fn>
   void ForEachSlotInIndexOrder(std::size_t k, Fn&& fn) const;

@@ -95,6 +95,21 @@ std::vector<Vec3> Strays() {
   return Shuffled(p, 7);
 }
 
+// A crowd standing behind the menu packs to a few hundred neighbours each, with a clump of
+// exact duplicates and a ring of clones exactly one radius out from some of it.
+std::vector<Vec3> IdleCrowd() {
+  engine::Random rng(9);
+  std::vector<Vec3> p;
+  const float r = std::sqrt(3000.0f / (engine::kPi * 45.0f));
+  for (int i = 0; i < 3000; ++i) {
+    const float a = rng.Range(0.0f, 6.2831853f), d = r * std::sqrt(rng.Value());
+    p.push_back(Vec3(d * std::cos(a), rng.Range(-0.05f, 0.05f), d * std::sin(a)));
+  }
+  for (int i = 0; i < 200; ++i) p.push_back(p[static_cast<std::size_t>(i % 20)]);
+  for (int i = 0; i < 100; ++i) p.push_back(p[static_cast<std::size_t>(i)] + Vec3(0, 0, 1.5f));
+  return Shuffled(p, 10);
+}
+
 std::vector<Vec3> SmallCrowd() {
   engine::Random rng(8);
   std::vector<Vec3> p;
@@ -123,6 +138,11 @@ TEST_P(NeighborGridTest, FindsExactlyTheFullScansNeighbours) {
 
   std::vector<Vec3> sums(p.size());
   grid.SeparationSums(0, p.size(), sums.data());
+  // Workers take ranges that cut through cells: the sums must not depend on where.
+  std::vector<Vec3> pieces(p.size(), Vec3(7.0f));
+  for (std::size_t b = 0; b < p.size(); b += 37)
+    grid.SeparationSums(b, std::min(b + 37, p.size()), pieces.data());
+  ASSERT_EQ(std::memcmp(sums.data(), pieces.data(), sizeof(Vec3) * p.size()), 0);
   for (std::size_t k = 0; k < grid.count(); ++k) {
     const std::size_t i = grid.MemberAt(k);
     std::vector<std::uint32_t> expected, found;
@@ -145,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GridCase{"lattice_at_the_radius", Lattice, 1.5f},
         GridCase{"clump_with_rim", ClumpWithRim, 1.5f}, GridCase{"long_line", LongLine, 1.5f},
-        GridCase{"stacked", Stacked, 1.5f}, GridCase{"strays", Strays, 1.5f},
-        GridCase{"zero_radius", SmallCrowd, 0.0f}, GridCase{"tiny_radius", SmallCrowd, 1e-7f},
-        GridCase{"negative_radius", SmallCrowd, -1.0f},
+        GridCase{"idle_crowd", IdleCrowd, 1.5f}, GridCase{"stacked", Stacked, 1.5f},
+        GridCase{"strays", Strays, 1.5f}, GridCase{"zero_radius", SmallCrowd, 0.0f},
+        GridCase{"tiny_radius", SmallCrowd, 1e-7f}, GridCase{"negative_radius", SmallCrowd, -1.0f},
         GridCase{"nan_radius", SmallCrowd, std::numeric_limits<float>::quiet_NaN()},
         GridCase{"infinite_radius", SmallCrowd, std::numeric_limits<float>::infinity()},
         GridCase{"strays_infinite_radius", Strays, std::numeric_limits<float>::infinity()}),
