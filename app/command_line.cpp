@@ -62,6 +62,9 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
+// Past what phones and desktop GPUs draw into: a 16384-pixel square already takes gigabytes.
+constexpr int kMaxScreenSide = 8192;
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine result;
   Options& o = result.options;
@@ -96,10 +99,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->type_name("FILE");
   cli.add_option("--width", o.width, "Screen width in pixels")
       ->type_name("W")
-      ->check(Whole<int>(1, 16384));
+      ->check(Whole<int>(1, kMaxScreenSide));
   cli.add_option("--height", o.height, "Screen height in pixels")
       ->type_name("H")
-      ->check(Whole<int>(1, 16384));
+      ->check(Whole<int>(1, kMaxScreenSide));
   auto* workersOpt =
       cli.add_option("--workers", workers, "Worker threads for parallel jobs (0: all cores)")
           ->type_name("N")

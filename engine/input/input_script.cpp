@@ -148,6 +148,12 @@ InputScript ReadInputScript(const std::string& path) {
     script.error = "input script \"" + path + "\" is a folder";
     return script;
   }
+  const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+  if (!ec && bytes > kMaxInputScriptBytes) {
+    script.error = "input script \"" + path + "\" is " + std::to_string(bytes) +
+                   " bytes; the limit is " + std::to_string(kMaxInputScriptBytes);
+    return script;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     script.error = "cannot read input script \"" + path + "\"";

@@ -31,6 +31,9 @@ struct InputScript {
 // {"frame":N,"type":"button","name":"..."}, in frame order. Validation is strict: unknown
 // fields, a move or up without a finger down, or a second down are errors.
 InputScript ParseInputScript(std::string_view jsonText);
+// Files past this size are refused unread: a parsed entry takes a few times its text in
+// memory, and an hour of dense input is well under a megabyte.
+constexpr std::uintmax_t kMaxInputScriptBytes = 16u << 20;
 InputScript ReadInputScript(const std::string& path);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app_fixture.h"
+#include "engine/input/input_script.h"
 
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
@@ -39,6 +40,9 @@ TEST_F(ExecutableTest, BadFlagsAndInputsExitWithStatusTwoAndOneLine) {
   Write("broken.json", R"([{"frame": 1, "type": "down", "x": 1)");
   Write("wrong.json", R"([{"frame": 3, "type": "up", "x": 1, "y": 1}])");
   Write("not_a_folder", "");
+  // Sparse: the size is refused before anything is read.
+  Write("huge.json", "[");
+  std::filesystem::resize_file(Path("huge.json"), engine::kMaxInputScriptBytes + 1);
   std::filesystem::create_directories(Path("a_folder"));
   struct Case {
     std::string args;
@@ -52,6 +56,9 @@ TEST_F(ExecutableTest, BadFlagsAndInputsExitWithStatusTwoAndOneLine) {
       {"--seconds soon", "--seconds"},
       {"--seed -3", "--seed: must not be negative"},
       {"--width 0", "--width"},
+      {"--width 8193", "--width"},
+      {"--height 16384", "--height"},
+      {"--input huge.json", "the limit is"},
       {"--workers many", "--workers"},
       {"extra", "extra"},
       {"--input missing.json", "cannot read input script \"missing.json\""},
@@ -132,6 +139,8 @@ TEST_F(ExecutableTest, SecondsStopAfterThatMuchGameTimeAndStatsArePrinted) {
   EXPECT_THAT(Lines(Read(Path("t.jsonl"))), SizeIs(30));
   EXPECT_THAT(r.out, HasSubstr("frames: 30"));
   EXPECT_THAT(r.out, HasSubstr("frame time ms"));
+  EXPECT_THAT(r.out, HasSubstr("simulation ms"));
+  EXPECT_THAT(r.out, HasSubstr("render ms"));
   EXPECT_THAT(r.out, HasSubstr("draw calls per frame"));
   EXPECT_THAT(r.out, HasSubstr("instances per frame"));
 }
