@@ -24,6 +24,8 @@ struct FrameStats {
   int triangles = 0;
   int batches = 0;  // instanced mesh draws (one per mesh and material seen)
   int overlayTriangles = 0;
+  // Wall time of the render step: building the frame, drawing, presenting.
+  double renderSeconds = 0.0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <chrono>
+
 #include <atomic>
 #include <filesystem>
 
@@ -84,6 +86,7 @@ void Renderer::BuildFrame(int width, int height, bool withOverlay) {
 }
 
 void Renderer::RenderFrame() {
+  const auto start = std::chrono::steady_clock::now();
   CameraBrain::UpdateAll();
   BuildFrame(screenWidth(), screenHeight(), true);
   FrameStats stats;
@@ -95,6 +98,8 @@ void Renderer::RenderFrame() {
   pendingCommands_.clear();
   DebugLines::Clear();
   Present();
+  stats_.renderSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 int Renderer::AddAfterOverlayCallback(std::function<void()> fn) {
