@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/debug/debug_options.h"
 #include "engine/input/key_names.h"
 
 namespace engine {
@@ -36,13 +37,15 @@ struct Pending {
     MouseMove,
     Pause,
     Resume,
-    Button
+    Button,
+    Option
   } kind = PointerDown;
   Source source;
   Vec2 position{0.0f};
   std::int32_t key = 0;
   int button = 0;
   std::string name;
+  double value = 0.0;
 };
 
 struct Tracked {
@@ -239,6 +242,9 @@ void Apply(const Pending& e, std::vector<Touch>& ended) {
     case Pending::Button:
       TapButton(e.name);
       break;
+    case Pending::Option:
+      DebugOptions::Set(e.name, e.value);
+      break;
   }
 }
 
@@ -279,6 +285,11 @@ void QueueEntry(const InputScriptEntry& entry, Source::Kind sourceKind, std::vec
     case InputScriptEntry::Type::Button:
       p.kind = Pending::Button;
       p.name = entry.name;
+      break;
+    case InputScriptEntry::Type::Option:
+      p.kind = Pending::Option;
+      p.name = entry.name;
+      p.value = entry.value;
       break;
   }
   out.push_back(std::move(p));

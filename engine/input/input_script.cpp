@@ -100,6 +100,13 @@ InputScriptEntry ParseEntry(const json& entry, bool& fingerDown) {
     RequireOnly(entry, {"frame", "type", "name"});
     out.type = InputScriptEntry::Type::Button;
     out.name = Text(entry, "name");
+  } else if (kind == "option") {
+    RequireOnly(entry, {"frame", "type", "name", "value"});
+    out.type = InputScriptEntry::Type::Option;
+    out.name = Text(entry, "name");
+    const auto value = entry.find("value");
+    if (value == entry.end() || !value->is_number()) throw Fault{"\"value\" must be a number"};
+    out.value = value->get<double>();
   } else {
     throw Fault{"unknown type \"" + kind + "\""};
   }

@@ -12,6 +12,8 @@
 #include "engine/ui/ui_components.h"
 #include "game/debug/animation_scene/register_animation_scene_components.h"
 #include "game/debug/behaviours/register_behaviour_components.h"
+#include "game/debug/devtools/register_dev_tool_components.h"
+#include "game/debug/editor_scene/register_editor_scene_components.h"
 #include "game/debug/effects_scene/register_effects_scene_components.h"
 #include "game/debug/maze_scene/register_maze_scene_components.h"
 #include "game/debug/showcase/register_showcase_components.h"
@@ -75,6 +77,8 @@ void GameBoot::RegisterAllComponents() {
   RegisterMazeSceneComponents();
   RegisterEffectsSceneComponents();
   RegisterFeedbackComponents();
+  RegisterEditorSceneComponents();
+  RegisterDevToolComponents();
 }
 
 std::string GameBoot::StartScene(const std::string& name) {

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers LevelDataSaver, LevelCreatorTools and LevelEditor with the template registry.
+void RegisterLevelEditorComponents();
