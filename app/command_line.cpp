@@ -89,6 +89,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                       ->check(Whole<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
   cli.add_option("--data-dir", o.dataDir, "Where the store, analytics and screenshots go")
       ->type_name("DIR");
+  cli.add_option("--content", o.contentDir, "Read the game content from DIR")->type_name("DIR");
   cli.add_option("--input", o.inputPath, "Scripted input: a JSON array of timed events")
       ->type_name("FILE");
   cli.add_flag("--autoplay", o.autoplay,

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/game_controllers.h"
 #include "app/game_registration.h"
+#include "app/support/content_location.h"
 #include "app/support/game_hooks.h"
 #include "app/support/run_loop.h"
 #include "app/support/scene_catalog.h"
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
     std::FILE* out = commandLine.exitStatus == 0 ? stdout : stderr;
     std::fprintf(out, "%s\n", commandLine.message.c_str());
     return commandLine.exitStatus;
+  }
+  if (const std::string error = app::LocateContent(commandLine.options.contentDir);
+      !error.empty()) {
+    std::fprintf(stderr, "ropeswarm: %s\n", error.c_str());
+    return 2;
   }
   if (commandLine.options.listScenes) {
     for (const std::string& name : app::SceneNames()) std::printf("%s\n", name.c_str());

@@ -16,6 +16,7 @@ struct Options {
   std::optional<int> level;            // start at this level (the game stores it)
   std::optional<std::uint64_t> seed;
   std::string dataDir;
+  std::string contentDir;  // the game content folder; "" to find it next to the executable
   std::string inputPath;
   std::vector<engine::InputScriptEntry> inputScript;  // read from inputPath by Prepare
   bool autoplay = false;
