@@ -99,6 +99,29 @@ bool DeviceStore::HasKey(std::string_view key) {
   return Locked([&](KeyValueStore* store) { return store && store->Has(key); });
 }
 
+DeviceStore::ValueType DeviceStore::TypeOf(std::string_view key) {
+  const auto value = Read(key);
+  if (!value) return ValueType::None;
+  if (std::holds_alternative<std::int64_t>(*value)) return ValueType::Int;
+  if (std::holds_alternative<double>(*value)) return ValueType::Float;
+  return ValueType::Text;
+}
+
+bool DeviceStore::CopyKey(std::string_view from, std::string_view to) {
+  const auto value = Read(from);
+  if (!value) {
+    Log::Error("DeviceStore: cannot copy \"" + std::string(from) + "\": there is no such key");
+    return false;
+  }
+  return Write(to, *value);
+}
+
+bool DeviceStore::SameValue(std::string_view a, std::string_view b) {
+  const auto first = Read(a);
+  const auto second = Read(b);
+  return first && second && *first == *second;
+}
+
 bool DeviceStore::DeleteKey(std::string_view key) {
   return Locked([&](KeyValueStore* store) {
     if (store && store->Delete(key)) return true;

@@ -31,6 +31,15 @@ class DeviceStore {
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
 
   static bool HasKey(std::string_view key);
+  // The stored type of a key (None when absent): a reader that expects a text can tell a
+  // number stored in its place from an empty text.
+  enum class ValueType { None, Int, Float, Text };
+  static ValueType TypeOf(std::string_view key);
+  // Copies the value under `from`, with its type, to `to`. False (logged) when `from` is
+  // absent or the write failed.
+  static bool CopyKey(std::string_view from, std::string_view to);
+  // Whether both keys hold values of the same type and content (false when either is absent).
+  static bool SameValue(std::string_view a, std::string_view b);
   static bool DeleteKey(std::string_view key);
   static bool DeleteAll();
   // Flushes every write so far to the device. False when that did not happen (for example

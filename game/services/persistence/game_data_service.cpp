@@ -10,13 +10,14 @@ void GameDataService::OnInit() {
   Dbg::Log(this, "Initialization of Game Data Service", LogColor::WHITE);
 }
 
-std::string GameDataService::KeepCorruptText(const std::string& text) {
+std::string GameDataService::KeepCorruptRecord() {
   std::string key = CORRUPT_SAVE_GAME_KEY;
-  for (int n = 1; engine::DeviceStore::HasKey(key) && engine::DeviceStore::GetString(key) != text;
+  for (int n = 1;
+       engine::DeviceStore::HasKey(key) && !engine::DeviceStore::SameValue(key, SAVE_GAME_KEY);
        ++n) {
     key = std::string(CORRUPT_SAVE_GAME_KEY) + std::to_string(n);
   }
-  engine::DeviceStore::SetString(key, text);
+  engine::DeviceStore::CopyKey(SAVE_GAME_KEY, key);
   engine::DeviceStore::Save();
   return key;
 }
@@ -25,20 +26,28 @@ std::unique_ptr<GameData> GameDataService::LoadGame() {
   auto data = std::make_unique<GameData>();
   data->setConfigData(std::make_unique<ConfigData>());
 
-  if (engine::DeviceStore::HasKey(SAVE_GAME_KEY)) {
+  using StoredType = engine::DeviceStore::ValueType;
+  const StoredType stored = engine::DeviceStore::TypeOf(SAVE_GAME_KEY);
+  if (stored != StoredType::None && stored != StoredType::Text) {
+    const std::string kept = KeepCorruptRecord();
+    Dbg::LogError(this, std::string("the stored player record is a ") +
+                            (stored == StoredType::Int ? "whole number" : "number") +
+                            ", not a text; it is kept under \"" + kept +
+                            "\" and a new player starts");
+  } else if (stored == StoredType::Text) {
     const std::string text = engine::DeviceStore::GetString(SAVE_GAME_KEY);
     Dbg::Log(this, "Loaded player => " + text, LogColor::DEEP_PINK);
     auto player = std::make_unique<PlayerData>();
     const RecordReadResult read = RecordJson::FromJson(text, *player);
     if (read.kind == RecordReadResult::Kind::Invalid) {
-      const std::string kept = KeepCorruptText(text);
+      const std::string kept = KeepCorruptRecord();
       Dbg::LogError(this, "the stored player record is unreadable (" + read.error +
                               "); it is kept under \"" + kept + "\" and a new player starts");
     } else if (read.isRecord()) {
       if (!read.clean()) {
         std::string what;
         for (const std::string& m : read.mismatched) what += (what.empty() ? "" : "; ") + m;
-        const std::string kept = KeepCorruptText(text);
+        const std::string kept = KeepCorruptRecord();
         Dbg::LogError(this, "the stored player record has unreadable members (" + what +
                                 "); they keep their defaults and the text is kept under \"" + kept +
                                 "\"");

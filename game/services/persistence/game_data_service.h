@@ -24,9 +24,9 @@ class GameDataService : public IService {
   void OnDestroy() override {}
 
   // A new GameData: default ConfigData and the stored or a new PlayerData; no session record.
-  // A stored text that is not a player record (not JSON, or not an object) is logged, kept
-  // under the corrupt key and replaced by a new player; one with members of the wrong type
-  // keeps the members that fit, and its text is kept under the corrupt key as well.
+  // A stored value that is not a player record (not a text, not JSON, or not an object) is
+  // logged, kept as it is under the corrupt key and replaced by a new player; one with members of
+  // the wrong type keeps the members that fit, and its text is kept under the corrupt key as well.
   std::unique_ptr<GameData> LoadGame();
   // Stores data.playerData under "save_game" (not flushed; the store commits every write).
   void SaveGame(const GameData& data);
@@ -43,7 +43,9 @@ class GameDataService : public IService {
     if (!RecordJson::FromJson(*text, record).isRecord()) return std::nullopt;
     return record;
   }
-  std::string KeepCorruptText(const std::string& text);
+  // Copies the stored record, whatever its stored type, to the first corrupt key that is free
+  // or already holds the same value; returns that key.
+  std::string KeepCorruptRecord();
 
   SaveData* saveData = nullptr;
 };

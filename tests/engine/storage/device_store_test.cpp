@@ -65,6 +65,29 @@ TEST_F(StorageTest, AKeyHoldsOneTypeAndOtherTypesReadTheDefault) {
   EXPECT_EQ(DeviceStore::GetFloat("k"), 1.5f);
 }
 
+TEST_F(StorageTest, CopyKeepsTheValueWithItsType) {
+  using Type = DeviceStore::ValueType;
+  ASSERT_TRUE(DeviceStore::SetInt("i", 42));
+  ASSERT_TRUE(DeviceStore::SetFloat("f", 2.5f));
+  ASSERT_TRUE(DeviceStore::SetString("t", ""));
+  const struct {
+    const char* key;
+    Type type;
+  } cases[] = {{"i", Type::Int}, {"f", Type::Float}, {"t", Type::Text}, {"none", Type::None}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(DeviceStore::TypeOf(c.key), c.type);
+    const std::string copy = std::string(c.key) + "_copy";
+    EXPECT_EQ(DeviceStore::CopyKey(c.key, copy), c.type != Type::None);
+    EXPECT_EQ(DeviceStore::TypeOf(copy), c.type);
+    EXPECT_EQ(DeviceStore::SameValue(c.key, copy), c.type != Type::None);
+  }
+  EXPECT_EQ(DeviceStore::GetInt("i_copy"), 42);
+  EXPECT_EQ(DeviceStore::GetFloat("f_copy"), 2.5f);
+  ASSERT_TRUE(DeviceStore::SetString("i42", "42"));
+  EXPECT_FALSE(DeviceStore::SameValue("i", "i42"));  // same digits, another type
+}
+
 TEST_F(StorageTest, DeleteOneKeyOrAll) {
   DeviceStore::SetInt("a", 1);
   DeviceStore::SetString("b", "two");

@@ -109,6 +109,27 @@ TEST_F(PersistenceTest, DeeplyNestedRecordIsKeptAsideAndThePlayerStarts) {
   }
 }
 
+// A record stored as a number is kept as that number, not as an empty text, and a second
+// start keeps it only once.
+TEST_F(PersistenceTest, RecordOfTheWrongStoredTypeIsKeptAsItIs) {
+  DeviceStore::SetInt("save_game", 42);
+  GameDataService service;
+  auto data = service.LoadGame();
+  EXPECT_EQ(data->playerData()->level(), 1);
+  EXPECT_TRUE(log_.Contains("the stored player record is a whole number, not a text"));
+  EXPECT_EQ(DeviceStore::TypeOf("save_game_corrupt"), DeviceStore::ValueType::Int);
+  EXPECT_EQ(DeviceStore::GetInt("save_game_corrupt"), 42);
+  GameDataService().LoadGame();
+  EXPECT_FALSE(DeviceStore::HasKey("save_game_corrupt1"));
+  service.SaveGame(*data);
+  EXPECT_EQ(DeviceStore::GetString("save_game"), kNewRecord);
+  EXPECT_EQ(DeviceStore::GetInt("save_game_corrupt"), 42);
+
+  DeviceStore::SetFloat("save_game", 0.5f);
+  GameDataService().LoadGame();
+  EXPECT_EQ(DeviceStore::GetFloat("save_game_corrupt1"), 0.5f);
+}
+
 TEST_F(PersistenceTest, SaveCreateDateIsAbsent) {
   EXPECT_FALSE(GameDataService().GetSaveCreateDate().has_value());
 }
