@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/session/data/player_data.h"
+
 namespace app {
 namespace {
 
@@ -83,7 +85,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* levelOpt =
       cli.add_option("--level", level, "Start at level N (sets the stored player level)")
           ->type_name("N")
-          ->check(Whole<std::int64_t>(1, std::numeric_limits<int>::max()));
+          ->check(Whole<std::int64_t>(1, PlayerData::kMaxLevel));
   auto* seedOpt = cli.add_option("--seed", seed, "Seed every random source, for reproducible runs")
                       ->type_name("N")
                       ->check(Whole<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));

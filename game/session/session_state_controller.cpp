@@ -1,5 +1,6 @@
 #include "game/session/session_state_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/platform/analytics.h"
@@ -86,14 +87,16 @@ void SessionStateController::End() {
 
   if (level == 1) {
     auto& persistence = ServiceLocator::GetService<Persistence>();
-    persistence.Set("levelAttempts1", persistence.Get("levelAttempts1", 0) + 1, true);
+    const std::int32_t attempts =
+        std::clamp(persistence.Get("levelAttempts1", 0), 0, PlayerData::kMaxCount - 1);
+    persistence.Set("levelAttempts1", attempts + 1, true);
   }
 
   const std::int64_t score =
       session.player ? static_cast<std::int64_t>(session.player->clones.size()) : 0;
   engine::platform::Analytics::LevelEnd(std::to_string(level), score, session.isLevelCompleted);
 
-  if (session.isLevelCompleted) player.setLevel(level + 1);
+  if (session.isLevelCompleted) player.setLevel(PlayerData::NextLevel(level));
 
   // Saved here too, not only on pause and on exit: a crash or a kill after a won level must
   // not lose it.

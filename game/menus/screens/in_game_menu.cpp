@@ -53,7 +53,7 @@ void InGameMenu::OnBeforeAppear() {
   if (!gameData) gameData = MenuGameData();
   if (PlayerData* player = gameData ? gameData->playerData() : nullptr) {
     if (currentLevel) currentLevel->text = std::to_string(player->level());
-    if (nextLevel) nextLevel->text = std::to_string(player->level() + 1) + " ";
+    if (nextLevel) nextLevel->text = std::to_string(PlayerData::NextLevel(player->level())) + " ";
   }
   if (rankText) rankText->gameObject().SetActive(false);
 }

@@ -88,8 +88,15 @@ void SoundManagerScript::Start() {
 
 // Each switch comes back as the toggles left it: 1 on (0 dB), 0 off (-80 dB). A first start
 // has no value yet; it is on, and the value is written so the settings buttons show the same.
+// Anything else under the key (another type, another number) is reset to on, with a line.
 void SoundManagerScript::ApplyStoredLevel(const char* parameter, const char* key, float& level) {
-  if (!engine::DeviceStore::HasKey(key)) engine::DeviceStore::SetInt(key, 1);
+  using Type = engine::DeviceStore::ValueType;
+  const Type stored = engine::DeviceStore::TypeOf(key);
+  const int value = engine::DeviceStore::GetInt(key, 1);
+  if (stored != Type::None && (stored != Type::Int || (value != 0 && value != 1))) {
+    Dbg::LogError(this, std::string("\"") + key + "\" holds no 0 or 1; the sound is on");
+  }
+  if (stored != Type::Int || (value != 0 && value != 1)) engine::DeviceStore::SetInt(key, 1);
   level = engine::DeviceStore::GetInt(key, 1) != 0 ? 1.f : 0.f;
   mixer().SetFloat(parameter, level > 0.f ? 0.f : engine::Mixer::kMinDecibels);
 }

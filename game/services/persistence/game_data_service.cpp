@@ -1,5 +1,9 @@
 #include "game/services/persistence/game_data_service.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/storage/device_store.h"
 #include "game/services/core/dbg.h"
 #include "game/services/core/log_color.h"
@@ -20,6 +24,29 @@ std::string GameDataService::KeepCorruptRecord() {
   engine::DeviceStore::CopyKey(SAVE_GAME_KEY, key);
   engine::DeviceStore::Save();
   return key;
+}
+
+void GameDataService::ClampToRange(PlayerData& player) {
+  auto clamp = [this](const char* what, std::int32_t value, std::int32_t lo, std::int32_t hi) {
+    const std::int32_t kept = std::clamp(value, lo, hi);
+    if (kept != value) {
+      Dbg::LogError(this, std::string("the stored ") + what + " " + std::to_string(value) +
+                              " is out of range; it is now " + std::to_string(kept));
+    }
+    return kept;
+  };
+  // "Level" is the backing of "level": one value, checked once.
+  const std::int32_t level = clamp("level", player.Level, 1, PlayerData::kMaxLevel);
+  if (level != player.Level) player.setLevel(level);
+  const std::int32_t soft = clamp("softCurrency", player.softCurrency(), 0, PlayerData::kMaxCount);
+  if (soft != player.softCurrency()) player.setSoftCurrency(soft);
+  player.hardCurrency = clamp("hardCurrency", player.hardCurrency, 0, PlayerData::kMaxCount);
+  player.highScore = clamp("highScore", player.highScore, 0, PlayerData::kMaxCount);
+  const float progress = player.levelProgress();
+  if (!std::isfinite(progress) || progress < 0.0f) {
+    Dbg::LogError(this, "the stored levelProgress is out of range; it is now 0");
+    player.setLevelProgress(0.0f);
+  }
 }
 
 std::unique_ptr<GameData> GameDataService::LoadGame() {
@@ -52,6 +79,7 @@ std::unique_ptr<GameData> GameDataService::LoadGame() {
                                 "); they keep their defaults and the text is kept under \"" + kept +
                                 "\"");
       }
+      ClampToRange(*player);
       data->setPlayerData(std::move(player));
       return data;
     }

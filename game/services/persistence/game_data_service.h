@@ -46,6 +46,9 @@ class GameDataService : public IService {
   // Copies the stored record, whatever its stored type, to the first corrupt key that is free
   // or already holds the same value; returns that key.
   std::string KeepCorruptRecord();
+  // Levels and counts outside their range (a hand-edited or damaged store) are clamped, each
+  // with an error line, so the game never plays or writes back a value it cannot hold.
+  void ClampToRange(PlayerData& player);
 
   SaveData* saveData = nullptr;
 };

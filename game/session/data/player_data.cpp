@@ -4,6 +4,10 @@
 #include "game/services/core/mini_bus.h"
 #include "game/session/data/game_enums.h"
 
+std::int32_t PlayerData::NextLevel(std::int32_t level) {
+  return level < kMaxLevel ? level + 1 : kMaxLevel;
+}
+
 // Each payload is built from the field read back after the store, so handlers see exactly
 // what the record now holds.
 void PlayerData::setLevel(std::int32_t value) {

@@ -9,6 +9,11 @@
 //   setSoftCurrency  -> UPDATE_SOFTCURRENCY {"softCurrency": int32}
 class PlayerData {
  public:
+  // Levels and counts stay far below the integer range, so that a next level or one more
+  // attempt can never overflow.
+  static constexpr std::int32_t kMaxLevel = 1'000'000;
+  static constexpr std::int32_t kMaxCount = 1'000'000'000;
+
   PlayerData() = default;
 
   std::int32_t Level = 1;  // 1-based; assigning it directly does not notify
@@ -17,6 +22,8 @@ class PlayerData {
   std::string name = "Player";
 
   std::int32_t level() const { return Level; }
+  // The level after `level`, held at kMaxLevel.
+  static std::int32_t NextLevel(std::int32_t level);
   void setLevel(std::int32_t value);
   float levelProgress() const { return LevelProgress; }
   void setLevelProgress(float value);

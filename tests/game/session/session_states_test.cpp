@@ -155,6 +155,26 @@ TEST_F(SessionTest, WinningAdvancesTheLevelAndSavesAtOnce) {
   EXPECT_NE(reports[3].find("\"level\":\"4\",\"success\":false,"), std::string::npos) << reports[3];
 }
 
+// The highest level and the attempt count stay where they are instead of wrapping to
+// negative numbers.
+TEST_F(SessionTest, WinAtTheHighestLevelAndManyAttemptsDoNotOverflow) {
+  engine::DeviceStore::SetString("save_game", R"({"level":2147483647})");
+  engine::DeviceStore::SetString("levelAttempts1", "2147483647");
+  Boot();
+  ASSERT_EQ(Data().playerData()->level(), PlayerData::kMaxLevel);
+  Session()->isLevelCompleted = true;
+  SetState(SessionState::END);
+  EXPECT_EQ(Data().playerData()->level(), PlayerData::kMaxLevel);
+  EXPECT_NE(engine::DeviceStore::GetString("save_game").find("\"level\":1000000}"),
+            std::string::npos);
+  Step(3);
+
+  Data().playerData()->setLevel(1);
+  SetState(SessionState::END);
+  EXPECT_EQ(engine::DeviceStore::GetString("levelAttempts1"),
+            std::to_string(PlayerData::kMaxCount));
+}
+
 TEST_F(SessionTest, ScoreIsThePlayersCloneCountAtTheEnd) {
   Boot();
   Step(120);  // the starting crowd spawns

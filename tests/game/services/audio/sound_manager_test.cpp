@@ -1,5 +1,7 @@
 #include "game/services/audio/sound_manager_script.h"
 
+#include <functional>
+#include <limits>
 #include <set>
 
 #include "audio_fixture.h"
@@ -114,6 +116,35 @@ TEST_F(SoundManagerTest, StoredSwitchesSetTheMixerOnTheFirstFrame) {
     // Whatever the start, the store now says what the mixer does (the settings buttons read it).
     EXPECT_EQ(engine::DeviceStore::GetInt("sfxVolume", -1), c.sfxDb == 0.f ? 1 : 0);
     EXPECT_EQ(engine::DeviceStore::GetInt("musicVolume", -1), c.musicDb == 0.f ? 1 : 0);
+    engine::GameObject::Destroy(&manager.gameObject());
+    Step();
+  }
+}
+
+// A switch that holds anything but 0 or 1 (a text, a huge float, another number) comes back
+// on, is stored as on, and says so.
+TEST_F(SoundManagerTest, StoredSwitchesOutOfRangeAreResetToOnWithALine) {
+  const std::function<void()> stores[] = {
+      [] { engine::DeviceStore::SetString("musicVolume", "abc"); },
+      [] { engine::DeviceStore::SetFloat("musicVolume", std::numeric_limits<float>::infinity()); },
+      [] { engine::DeviceStore::SetFloat("musicVolume", 0.0f); },
+      [] { engine::DeviceStore::SetInt("musicVolume", 7); },
+      [] { engine::DeviceStore::SetInt("musicVolume", -1); },
+  };
+  for (std::size_t i = 0; i < std::size(stores); ++i) {
+    SCOPED_TRACE(i);
+    engine::DeviceStore::DeleteAll();
+    stores[i]();
+    log_.Clear();
+    mixer->SetFloat("musicVol", -20.f);
+    SoundManagerScript& manager = Make({Clip(5.f)});
+    Step();
+    EXPECT_EQ(Level("musicVol"), 0.f);
+    EXPECT_EQ(manager.musicVolume, 1.f);
+    EXPECT_EQ(engine::DeviceStore::TypeOf("musicVolume"), engine::DeviceStore::ValueType::Int);
+    EXPECT_EQ(engine::DeviceStore::GetInt("musicVolume", -1), 1);
+    EXPECT_TRUE(log_.Contains("\"musicVolume\" holds no 0 or 1"));
+    EXPECT_FALSE(log_.Contains("\"sfxVolume\" holds"));
     engine::GameObject::Destroy(&manager.gameObject());
     Step();
   }

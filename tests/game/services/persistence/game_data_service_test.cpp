@@ -130,6 +130,40 @@ TEST_F(PersistenceTest, RecordOfTheWrongStoredTypeIsKeptAsItIs) {
   EXPECT_EQ(DeviceStore::GetFloat("save_game_corrupt1"), 0.5f);
 }
 
+// Values a player record cannot hold load clamped, each with a line, and are written back
+// clamped.
+TEST_F(PersistenceTest, StoredValuesOutOfRangeAreClampedWithALine) {
+  const struct {
+    const char* text;
+    const char* line;
+    std::int32_t level, soft, hard, high;
+  } cases[] = {
+      {R"({"level":-5})", "the stored level -5 is out of range; it is now 1", 1, 0, 0, 0},
+      {R"({"Level":0})", "the stored level 0 is out of range; it is now 1", 1, 0, 0, 0},
+      {R"({"level":2147483647})", "it is now 1000000", PlayerData::kMaxLevel, 0, 0, 0},
+      {R"({"softCurrency":-100})", "the stored softCurrency -100", 1, 0, 0, 0},
+      {R"({"hardCurrency":-1,"highScore":2147483647})", "the stored highScore", 1, 0, 0,
+       PlayerData::kMaxCount},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    DeviceStore::DeleteAll();
+    log_.Clear();
+    DeviceStore::SetString("save_game", c.text);
+    GameDataService service;
+    auto data = service.LoadGame();
+    const PlayerData& p = *data->playerData();
+    EXPECT_EQ(p.level(), c.level);
+    EXPECT_EQ(p.softCurrency(), c.soft);
+    EXPECT_EQ(p.hardCurrency, c.hard);
+    EXPECT_EQ(p.highScore, c.high);
+    EXPECT_TRUE(log_.Contains(c.line));
+    service.SaveGame(*data);
+    EXPECT_NE(DeviceStore::GetString("save_game").find("\"level\":" + std::to_string(c.level)),
+              std::string::npos);
+  }
+}
+
 TEST_F(PersistenceTest, SaveCreateDateIsAbsent) {
   EXPECT_FALSE(GameDataService().GetSaveCreateDate().has_value());
 }
