@@ -54,6 +54,13 @@ CLI::Validator Seconds() {
       "", "");
 }
 
+// A path given empty would silently mean "not given" (the home folder, no script).
+CLI::Validator NotEmpty() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; }, "",
+      "");
+}
+
 std::string OneLine(std::string text) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = ' ';
@@ -90,16 +97,22 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                       ->type_name("N")
                       ->check(Whole<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
   cli.add_option("--data-dir", o.dataDir, "Where the store, analytics and screenshots go")
-      ->type_name("DIR");
-  cli.add_option("--content", o.contentDir, "Read the game content from DIR")->type_name("DIR");
+      ->type_name("DIR")
+      ->check(NotEmpty());
+  cli.add_option("--content", o.contentDir, "Read the game content from DIR")
+      ->type_name("DIR")
+      ->check(NotEmpty());
   cli.add_option("--input", o.inputPath, "Scripted input: a JSON array of timed events")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NotEmpty());
   cli.add_flag("--autoplay", o.autoplay,
                "A built-in bot presses start and plays level after level");
   cli.add_option("--trace", o.tracePath, "Write one JSON object per frame (JSON Lines)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NotEmpty());
   cli.add_option("--screenshot", o.screenshotPath, "Render the last frame to a PNG")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NotEmpty());
   cli.add_option("--width", o.width, "Screen width in pixels")
       ->type_name("W")
       ->check(Whole<int>(1, kMaxScreenSide));

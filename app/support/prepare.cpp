@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +10,16 @@ namespace app {
 
 std::string Prepare(Options& options) {
   namespace fs = std::filesystem;
+  if (!options.tracePath.empty() && !options.screenshotPath.empty()) {
+    // Before the trace's probe empties the file.
+    std::error_code ec;
+    auto resolved = [&ec](const std::string& path) {
+      return fs::weakly_canonical(fs::absolute(path, ec), ec);
+    };
+    if (resolved(options.tracePath) == resolved(options.screenshotPath)) {
+      return "--trace and --screenshot name the same file \"" + options.screenshotPath + "\"";
+    }
+  }
   if (!options.inputPath.empty()) {
     engine::InputScript script = engine::ReadInputScript(options.inputPath);
     if (!script.ok()) return "--input: " + script.error;
@@ -44,6 +56,12 @@ std::string Prepare(Options& options) {
     std::error_code ec;
     if (fs::is_directory(options.screenshotPath, ec)) {
       return "--screenshot: \"" + options.screenshotPath + "\" is a folder";
+    }
+    // Made and checked now, not after a long run.
+    const fs::path parent = fs::absolute(options.screenshotPath, ec).parent_path();
+    if (!ec) fs::create_directories(parent, ec);
+    if (ec || !fs::is_directory(parent, ec) || ::access(parent.c_str(), W_OK) != 0) {
+      return "--screenshot: cannot write into the folder \"" + parent.string() + "\"";
     }
   }
   return {};

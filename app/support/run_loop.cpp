@@ -270,7 +270,10 @@ int Run(const Options& given, const GameHooks& hooks) {
   if (o.stats) std::fputs(stats.Report().c_str(), stdout);
   if (display.headless) std::printf("%s\n", summary.Line(framesRun, engine::Time::time()).c_str());
   if (hooks.shutdown) hooks.shutdown();
-  trace.Close();
+  if (!trace.Close()) {
+    std::fprintf(stderr, "ropeswarm: --trace: could not write %s\n", o.tracePath.c_str());
+    status = 1;
+  }
 
   if (pumpHook) engine::Runtime::Get().RemoveHook(pumpHook);
   if (eventListener) engine::Window::RemoveEventListener(eventListener);

@@ -108,18 +108,25 @@ bool TraceWriter::Open(const std::string& path) {
   out_.close();
   out_.clear();
   out_.open(path, std::ios::binary | std::ios::trunc);
+  failed_ = !out_.is_open();
   return out_.is_open();
 }
 
 void TraceWriter::Write(const TraceFrame& frame) {
-  if (!out_.is_open()) return;
+  if (!out_.is_open() || failed_) return;
   line_ = Format(frame);
   line_ += '\n';
   out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+  if (!out_) failed_ = true;
 }
 
-void TraceWriter::Close() {
-  if (out_.is_open()) out_.close();
+bool TraceWriter::Close() {
+  if (!out_.is_open()) return !failed_;
+  out_.flush();
+  if (!out_) failed_ = true;
+  out_.close();
+  if (out_.fail()) failed_ = true;
+  return !failed_;
 }
 
 }  // namespace app

@@ -11,9 +11,12 @@ namespace app {
 class TraceWriter {
  public:
   bool Open(const std::string& path);  // truncates; false when the file cannot be written
+  // A write that fails (a full disk) marks the trace failed; later frames are not written.
   void Write(const TraceFrame& frame);
-  void Close();
+  // Flushes and closes; false when any write or the flush failed.
+  bool Close();
   bool isOpen() const { return out_.is_open(); }
+  bool failed() const { return failed_; }
 
   // The line for a frame, without its newline.
   static std::string Format(const TraceFrame& frame);
@@ -21,6 +24,7 @@ class TraceWriter {
  private:
   std::ofstream out_;
   std::string line_;
+  bool failed_ = false;
 };
 
 }  // namespace app

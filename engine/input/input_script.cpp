@@ -117,6 +117,12 @@ InputScriptEntry ParseEntry(const json& entry, bool& fingerDown) {
 
 InputScript ParseInputScript(std::string_view jsonText) {
   InputScript script;
+  // The JSON reader takes a NUL byte for the end of the text: whatever follows it would be
+  // accepted unread.
+  if (const std::size_t at = jsonText.find('\0'); at != std::string_view::npos) {
+    script.error = "invalid JSON: a NUL byte at offset " + std::to_string(at);
+    return script;
+  }
   json doc;
   try {
     doc = json::parse(jsonText.begin(), jsonText.end());

@@ -43,6 +43,7 @@ TEST_F(ExecutableTest, BadFlagsAndInputsExitWithStatusTwoAndOneLine) {
   // Sparse: the size is refused before anything is read.
   Write("huge.json", "[");
   std::filesystem::resize_file(Path("huge.json"), engine::kMaxInputScriptBytes + 1);
+  Write("trailing.json", std::string("[]\0garbage", 10));
   std::filesystem::create_directories(Path("a_folder"));
   struct Case {
     std::string args;
@@ -73,6 +74,13 @@ TEST_F(ExecutableTest, BadFlagsAndInputsExitWithStatusTwoAndOneLine) {
       {"--scene ../Scenes/Game", "(scenes: "},
       {"--watch ''", "--watch: an empty object name"},
       {"--dump a_folder", "--dump"},
+      {"--data-dir ''", "--data-dir: must not be empty"},
+      {"--input ''", "--input: must not be empty"},
+      {"--trace ''", "--trace: must not be empty"},
+      {"--screenshot ''", "--screenshot: must not be empty"},
+      {"--input trailing.json", "a NUL byte at offset 2"},
+      {"--trace same.png --screenshot ./same.png", "name the same file"},
+      {"--screenshot not_a_folder/shot.png", "--screenshot: cannot write into the folder"},
   };
   for (const Case& c : cases) {
     const Result r = Run("--headless --frames 1 " + c.args);
@@ -81,6 +89,13 @@ TEST_F(ExecutableTest, BadFlagsAndInputsExitWithStatusTwoAndOneLine) {
     EXPECT_THAT(r.err, HasSubstr(c.fault)) << c.args;
     EXPECT_TRUE(r.out.empty()) << c.args;
   }
+}
+
+// A trace that cannot be written is a failed run, not a silent success.
+TEST_F(ExecutableTest, TraceThatCannotBeWrittenFailsTheRun) {
+  const Result r = Run("--headless --frames 200 --data-dir data --trace /dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("ropeswarm: --trace: could not write /dev/full"));
 }
 
 TEST_F(ExecutableTest, HelpListsTheFlags) {

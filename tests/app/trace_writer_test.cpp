@@ -87,3 +87,22 @@ TEST(TraceWriter, GameSpeedFollowsTheTimeInGameAndSceneLines) {
   EXPECT_EQ(TraceWriter::Format(f),
             R"({"frame":2,"time":0.5,"timeScale":0.25,"scene":"Effects","watch":{}})");
 }
+
+// A full disk: the buffered writes fail at the latest when the file is closed.
+TEST(TraceWriter, FailedWritesAreReportedAtClose) {
+  TraceWriter writer;
+  ASSERT_TRUE(writer.Open("/dev/full"));
+  TraceFrame f;
+  for (int i = 0; i < 3; ++i) {
+    f.frame = i;
+    writer.Write(f);
+  }
+  EXPECT_FALSE(writer.Close());
+  EXPECT_TRUE(writer.failed());
+
+  TraceWriter good;
+  ASSERT_TRUE(good.Open(testing::TempDir() + "rs_trace_ok.jsonl"));
+  good.Write(f);
+  EXPECT_TRUE(good.Close());
+  EXPECT_FALSE(good.failed());
+}

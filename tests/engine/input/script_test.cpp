@@ -163,6 +163,12 @@ TEST(InputScript, RejectsFaultyScriptsWithOneLineNamingTheEntry) {
     EXPECT_EQ(script.error.find('\n'), std::string::npos) << script.error;
     EXPECT_TRUE(script.entries.empty());
   }
+  // Nothing may follow the array, not even after a NUL byte.
+  for (const std::string& text : {std::string("[]\0garbage", 10), std::string("[]\0", 3)}) {
+    const auto script = engine::ParseInputScript(text);
+    EXPECT_FALSE(script.ok());
+    EXPECT_THAT(script.error, HasSubstr("a NUL byte at offset 2"));
+  }
 }
 
 TEST(InputScript, ReadingNamesTheFileOnFailure) {
