@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
+#include <string>
 
 #include "app/support/display_check.h"
 #include "app/support/idle_pacer.h"
@@ -86,13 +88,27 @@ Display OpenDisplay(const Options& o) {
   return d;
 }
 
+// Without --seed every launch plays differently; the seed is logged so that a run can be
+// replayed.
+std::uint64_t ClockSeed() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto ticks = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  return (ticks ^ (static_cast<std::uint64_t>(std::random_device{}()) << 32)) & 0xFFFFFFFFFFFFull;
+}
+
 void ApplyEngineOptions(const Options& o) {
-  if (o.seed) engine::Random::Global().Seed(*o.seed);
+  const std::uint64_t seed = o.seed ? *o.seed : ClockSeed();
+  engine::Random::Global().Seed(seed);
   if (!o.dataDir.empty()) {
     engine::Application::setPersistentDataPath(o.dataDir);
     if (!engine::Log::SetFileFolder(o.dataDir)) {
       engine::Log::Warning("cannot open the log file in " + o.dataDir);
     }
+  }
+  if (!o.seed) {
+    engine::Log::Info("random seed " + std::to_string(seed) + " (replay with --seed " +
+                      std::to_string(seed) + ")");
   }
   if (o.workers) engine::Jobs::SetWorkerCount(*o.workers);
 }

@@ -98,6 +98,30 @@ TEST_F(ExecutableTest, TraceThatCannotBeWrittenFailsTheRun) {
   EXPECT_THAT(r.err, HasSubstr("ropeswarm: --trace: could not write /dev/full"));
 }
 
+// Without --seed each launch draws its own seed and logs it; that seed replays the run.
+TEST_F(ExecutableTest, UnseededRunsLogTheirSeedWhichReplaysThem) {
+  auto seedOf = [this](const std::string& dataDir) -> std::string {
+    const std::string log = Read(Path(dataDir + "/ropeswarm.log"));
+    const std::string marker = "random seed ";
+    const std::size_t at = log.find(marker);
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + marker.size();
+    return log.substr(from, log.find(' ', from) - from);
+  };
+  const Result a = Run("--headless --autoplay --frames 300 --data-dir a --trace a.jsonl");
+  const Result b = Run("--headless --frames 1 --data-dir b");
+  ASSERT_EQ(a.status, 0);
+  ASSERT_EQ(b.status, 0);
+  const std::string seed = seedOf("a");
+  ASSERT_FALSE(seed.empty());
+  EXPECT_NE(seed, seedOf("b"));
+  const Result replay =
+      Run("--headless --autoplay --frames 300 --data-dir c --trace c.jsonl --seed " + seed);
+  ASSERT_EQ(replay.status, 0);
+  EXPECT_EQ(seedOf("c"), "");  // a given seed is not announced
+  EXPECT_EQ(Read(Path("a.jsonl")), Read(Path("c.jsonl")));
+}
+
 TEST_F(ExecutableTest, HelpListsTheFlags) {
   const Result r = Run("--help");
   EXPECT_EQ(r.status, 0);

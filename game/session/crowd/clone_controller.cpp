@@ -101,10 +101,8 @@ void CloneController::StepCrowd(CharacterViewController& character, CharacterSta
   }
 
   // 7. Deaths, from the last cast down so the indices still to look at stay valid.
-  if (isPlayer) {
-    ResolveDeaths(character);
-    KillFallenClones(character);
-  }
+  if (isPlayer) ResolveDeaths(character);
+  KillFallenClones(character);
 
   // 8. Crowd summary: the snapshot's sum over the survivors' count; the length along the
   // course whether or not any survived.
@@ -154,18 +152,18 @@ void CloneController::ResolveDeaths(CharacterViewController& player) {
 
 // A clone that fell into a gap below the level's kill height dies as if it hit an
 // obstacle, so a missed swing ends with the crowd gone and the level lost instead of an
-// endless fall.
-void CloneController::KillFallenClones(CharacterViewController& player) {
+// endless fall. Enemy clones pushed off the course go the same way.
+void CloneController::KillFallenClones(CharacterViewController& character) {
   const SessionData& session = *gameData->sessionData();
   if (!session.level) return;
-  const auto* kill = session.level->GetComponent<LevelKillHeight>();
-  const float killY = kill ? kill->WorldKillHeight()
-                           : session.level->transform().position().y - LevelKillHeight::kDefaultDrop;
-  for (std::size_t k = player.clones.size(); k-- > 0;) {
-    CloneViewController* clone = player.clones[k];
+  const float killY = LevelKillHeight::WorldKillHeightOf(session.level->gameObject());
+  const char* effect =
+      character.gameElementType == GameElementType::PLAYER ? "DeathFXBlue" : "DeathFXRed";
+  for (std::size_t k = character.clones.size(); k-- > 0;) {
+    CloneViewController* clone = character.clones[k];
     if (clone->transform().position().y >= killY) continue;
-    player.clones.erase(player.clones.begin() + static_cast<std::ptrdiff_t>(k));
-    ObjectUtils::CreateObject(clone->transform().position(), "DeathFXBlue");
+    character.clones.erase(character.clones.begin() + static_cast<std::ptrdiff_t>(k));
+    ObjectUtils::CreateObject(clone->transform().position(), effect);
     clone->Reset();
   }
 }

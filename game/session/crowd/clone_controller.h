@@ -25,7 +25,7 @@ class CloneController : public IController {
   void StepCrowd(CharacterViewController& character, CharacterState playerState, float dt);
   void CastAhead(const CharacterViewController& leader, float dt);
   void ResolveDeaths(CharacterViewController& player);
-  void KillFallenClones(CharacterViewController& player);
+  void KillFallenClones(CharacterViewController& character);
 
   GameData* gameData;
   std::uint32_t playerLayerMask = 0;

@@ -11,6 +11,8 @@ class LevelKillHeight : public engine::Component {
 
   // The kill height as a world y.
   float WorldKillHeight() const;
+  // That of the level rooted at `levelRoot`, or kDefaultDrop below the root without one.
+  static float WorldKillHeightOf(const engine::GameObject& levelRoot);
 
   const char* typeName() const override { return "LevelKillHeight"; }
 };

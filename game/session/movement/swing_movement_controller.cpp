@@ -9,9 +9,11 @@
 #include "game/session/data/config_data.h"
 #include "game/session/data/game_data.h"
 #include "game/session/input/up_axis.h"
+#include "game/session/level/level_kill_height.h"
 #include "game/session/movement/swing_kinematics.h"
 #include "game/views/characters/clone_view_controller.h"
 #include "game/views/characters/player_view_controller.h"
+#include "game/views/level_view_controller.h"
 
 namespace kin = swing_kinematics;
 
@@ -32,6 +34,14 @@ void SwingMovementController::Execute() {
   if (!player) return;
 
   engine::Transform& body = player->transform();
+  // Fallen off the course for good: it stays where it is rather than fall forever.
+  if (session->level &&
+      body.position().y < LevelKillHeight::WorldKillHeightOf(session->level->gameObject())) {
+    player->agent().velocity = engine::Vec3(0.0f);
+    player->agent().acceleration = engine::Vec3(0.0f);
+    session->playerSwingDisplacementLastFrame = engine::Vec3(0.0f);
+    return;
+  }
   Frame f{*session,        *gameData->configData(), *player,
           player->agent(), body.position(),         engine::Time::deltaTime()};
   f.agent.acceleration = engine::Vec3(0.0f);

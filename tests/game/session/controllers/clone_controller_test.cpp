@@ -150,6 +150,25 @@ TEST_F(CloneControllerTest, ClonesBelowTheKillHeightDie) {
   }
 }
 
+// An enemy clone pushed off the course is removed as well; the player character that falls
+// past the kill height stops there instead of falling on.
+TEST_F(CloneControllerTest, EnemyClonesAndThePlayerStopFallingAtTheKillHeight) {
+  EnterPlayStandingStill();
+  CloneViewController* enemy = MainEnemy().clones.front();
+  PlaceClone(*enemy, V(0.0f, kKillY - 1.0f, 200.0f));
+  const std::size_t enemies = MainEnemy().clones.size();
+  Step();
+  EXPECT_FALSE(InCrowd(MainEnemy(), enemy));
+  EXPECT_EQ(MainEnemy().clones.size(), enemies - 1);
+  EXPECT_EQ(Effects("DeathFXRed").size(), 1u);
+
+  const V below(0.0f, kKillY - 2.0f, 70.0f);
+  PlacePlayer(below, V(0.0f, -30.0f, 5.0f), CharacterState::Flying);
+  Step(3);
+  EXPECT_EQ(Player().transform().position(), below);
+  EXPECT_EQ(Player().agent().velocity, V(0.0f));
+}
+
 // The player misses the course and drops into the gap: its crowd, carried along, falls past
 // the kill height and dies out, and the finish check then loses the level.
 TEST_F(CloneControllerTest, CrowdFallingIntoAGapIsEmptiedAndTheLevelLost) {
