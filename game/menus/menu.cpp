@@ -18,7 +18,7 @@ void Menu::OnInit(IMenuManager* menuManager) {
     menuAnimationControllers_.emplace_back(c);
   }
   if (menuAnimationControllers_.empty()) {
-    Dbg::LogWarning(DbgCaller(MenuName()),
+    Dbg::LogWarning(this,
                     "no active MenuAnimationController: transitions complete after one frame");
   }
 }
@@ -65,7 +65,7 @@ void Menu::OnBeforeDisappear() {
 
 void Menu::OnAfterAppear() {
   const std::string name = MenuName();
-  Dbg::Log(DbgCaller(name), "Present Menu =>[" + name + "]", LogColor::GOLD);
+  Dbg::Log(this, "Present Menu =>[" + name + "]", LogColor::GOLD);
 }
 
 std::string Menu::MenuName() const {

@@ -109,53 +109,47 @@ bool AudioService::PlayEffect(std::string_view i_clipKey, float i_volume, float 
   return true;
 }
 
-bool AudioService::PlayRandomEffectFromGroup(std::string_view i_groupKey, float i_volume,
-                                             float i_pitch) {
+const std::vector<std::string>* AudioService::PlayableGroup(std::string_view i_groupKey) {
   if (isEffectsMuted) {
     Dbg::Log(this,
              "Effects are muted but you are still trying to play one with from the group : " +
                  std::string(i_groupKey),
              LogColor::YELLOW);
-    return false;
+    return nullptr;
   }
   auto it = audioGroups_.find(i_groupKey);
   if (it == audioGroups_.end()) {
     Dbg::Log(this,
              "Audio Groups does not contain a group with the key : " + std::string(i_groupKey),
              LogColor::YELLOW);
-    return false;
+    return nullptr;
   }
-  if (it->second.empty()) {
+  return &it->second;
+}
+
+bool AudioService::PlayRandomEffectFromGroup(std::string_view i_groupKey, float i_volume,
+                                             float i_pitch) {
+  const auto* group = PlayableGroup(i_groupKey);
+  if (!group) return false;
+  if (group->empty()) {
     Dbg::LogError(this, "Audio group " + std::string(i_groupKey) + " holds no clips");
     return false;
   }
-  const int index = engine::Random::Global().Range(0, static_cast<int>(it->second.size()));
-  PlayEffect(it->second[static_cast<std::size_t>(index)], i_volume, i_pitch);
+  const int index = engine::Random::Global().Range(0, static_cast<int>(group->size()));
+  PlayEffect((*group)[static_cast<std::size_t>(index)], i_volume, i_pitch);
   return true;
 }
 
 bool AudioService::PlayEffectFromGroup(std::string_view i_groupKey, int i_clipIndex, float i_volume,
                                        float i_pitch) {
-  if (isEffectsMuted) {
-    Dbg::Log(this,
-             "Effects are muted but you are still trying to play one with from the group : " +
-                 std::string(i_groupKey),
-             LogColor::YELLOW);
-    return false;
-  }
-  auto it = audioGroups_.find(i_groupKey);
-  if (it == audioGroups_.end()) {
-    Dbg::Log(this,
-             "Audio Groups does not contain a group with the key : " + std::string(i_groupKey),
-             LogColor::YELLOW);
-    return false;
-  }
-  if (i_clipIndex < 0 || i_clipIndex >= static_cast<int>(it->second.size())) {
+  const auto* group = PlayableGroup(i_groupKey);
+  if (!group) return false;
+  if (i_clipIndex < 0 || i_clipIndex >= static_cast<int>(group->size())) {
     Dbg::LogError(this, "Audio group " + std::string(i_groupKey) + " has no clip at index " +
                             std::to_string(i_clipIndex));
     return false;
   }
-  PlayEffect(it->second[static_cast<std::size_t>(i_clipIndex)], i_volume, i_pitch);
+  PlayEffect((*group)[static_cast<std::size_t>(i_clipIndex)], i_volume, i_pitch);
   return true;
 }
 

@@ -60,6 +60,9 @@ class AudioService : public IAudioService {
   engine::AudioSource* getEffectAudioSource(float i_pitch);
   engine::AudioSource* createEffectAudioSource();
   void LogMissingClip(std::string_view key) const;
+  // The clip keys of a group for the two group players; null (logged) while effects are
+  // muted or when there is no such group.
+  const std::vector<std::string>* PlayableGroup(std::string_view i_groupKey);
 
   std::map<std::string, engine::AudioClipPtr, std::less<>> audioClips_;
   AudioGroups audioGroups_;

@@ -38,6 +38,5 @@ void FloatingTextScript::ShowFloatingText(const std::string& textValue, engine::
                         .SetEase(engine::Ease::InOutSine))
       .Insert(0.5f, engine::Tween::Fade(getColor, setColor, 0.0f, duration))
       .SetId(kSequenceId)
-      .SetUnscaled()
       .SetOwner(*this);
 }

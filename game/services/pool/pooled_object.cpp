@@ -73,6 +73,13 @@ engine::GameObject* PooledObject::GetObjectInstance() {
 void PooledObject::ReturnObjectInstance(engine::GameObject* go) {
   if (!go || go->destroyed()) return;
   if (!objectList_) objectList_.emplace();
+  // Listed twice, one copy would be handed out to two users.
+  for (const auto& idle : *objectList_) {
+    if (idle.get() == go) {
+      Dbg::LogWarning(this, "ReturnObjectInstance: \"" + go->name() + "\" is already idle");
+      return;
+    }
+  }
   engine::Transform& t = go->transform();
   t.setPosition(engine::Vec3(0.0f));
   t.setLocalScale(engine::Vec3(1.0f));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The player's persistent progress. Fields are plain; the three properties publish on every
@@ -19,7 +20,7 @@ class PlayerData {
   std::int32_t Level = 1;  // 1-based; assigning it directly does not notify
   std::int32_t hardCurrency = 0;
   std::int32_t highScore = 0;
-  std::string name = "Player";
+  std::optional<std::string> name = "Player";  // a text, or null when there is none
 
   std::int32_t level() const { return Level; }
   // The level after `level`, held at kMaxLevel.

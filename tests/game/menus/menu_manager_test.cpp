@@ -76,7 +76,8 @@ TEST_F(MenuStackTest, PresentingOverAnOrdinaryMenuReplacesItAndDelaysTheSecondHa
   Step(24);
   EXPECT_EQ(journal, (Journal{"A:BeforeDisappear", "B:BeforeAppear", "A:Defocus",
                               "A:AfterDisappear", "B:Focus", "B:AfterAppear"}));
-  EXPECT_TRUE(log.Contains("Present Menu =>[MenuB]"));
+  // The framework's own method logs: the caller is Menu, whatever the screen.
+  EXPECT_TRUE(log.Contains("[Menu] : Present Menu =>[MenuB]"));
   EXPECT_FALSE(log.Contains("Present Menu =>[MenuA]"));
 }
 

@@ -148,13 +148,18 @@ TEST_F(FloatingTextScriptTest, EnablingHidesTheLabelAndKeepsItsPlace) {
   EXPECT_EQ(s->defaultScale, Vec3(2.0f));
 }
 
-TEST_F(FloatingTextScriptTest, PopsRisesAndFadesWhileTimeIsFrozen) {
+// The label's sequence runs on game time: frozen with the game, then it pops, rises and fades.
+TEST_F(FloatingTextScriptTest, PopsRisesAndFadesOnGameTime) {
   FloatingTextScript* s = MakeLabel("Label");
   engine::Time::setTimeScale(0.0f);
   s->ShowFloatingText("+10", {0.2f, 1, 0.4f, 0.3f});
   EXPECT_EQ(s->text->text, "+10");
   EXPECT_EQ(s->transform().localScale(), Vec3(0.0f));
   EXPECT_EQ(s->text->color, Vec4(0.2f, 1, 0.4f, 0.3f));
+  Step(30);
+  EXPECT_EQ(s->transform().localScale(), Vec3(0.0f));
+  EXPECT_EQ(s->text->color, Vec4(0.2f, 1, 0.4f, 0.3f));
+  engine::Time::setTimeScale(1.0f);
 
   float peak = 0.0f;
   for (int f = 0; f < 30; ++f) {

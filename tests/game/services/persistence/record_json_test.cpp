@@ -108,7 +108,7 @@ TEST(RecordJsonTest, ReadingRules) {
   struct Case {
     const char* text;
     int level;
-    const char* name;
+    const char* name;  // nullptr: no name (null)
     int soft;
     float progress;
   } cases[] = {
@@ -117,7 +117,7 @@ TEST(RecordJsonTest, ReadingRules) {
       {R"({"level":5,"Level":3})", 3, "Player", 0, 0.0f},
       {R"({"Level":2,"colour":"red","extra":{"deep":[1,2]}})", 2, "Player", 0, 0.0f},
       {R"({"LEVEL":6,"NAME":"Ann","SoftCurrency":9,"LevelProgress":0.5})", 6, "Ann", 9, 0.5f},
-      {R"({"name":null,"Level":3.0})", 3, "", 0, 0.0f},
+      {R"({"name":null,"Level":3.0})", 3, nullptr, 0, 0.0f},
       {R"({})", 1, "Player", 0, 0.0f},
   };
   for (const Case& c : cases) {
@@ -126,7 +126,7 @@ TEST(RecordJsonTest, ReadingRules) {
     const RecordReadResult r = RecordJson::FromJson(c.text, p);
     EXPECT_TRUE(r.clean());
     EXPECT_EQ(p.level(), c.level);
-    EXPECT_EQ(p.name, c.name);
+    EXPECT_EQ(p.name, c.name ? std::optional<std::string>(c.name) : std::nullopt);
     EXPECT_EQ(p.softCurrency(), c.soft);
     EXPECT_EQ(p.levelProgress(), c.progress);
   }
@@ -152,6 +152,15 @@ TEST(RecordJsonTest, PropertiesAreAssignedThroughTheirSetters) {
   EXPECT_EQ(levels, std::vector<std::int32_t>{5});
   EXPECT_EQ(progress, std::vector<float>{0.25f});
   MiniBus::Clear();
+}
+
+TEST(RecordJsonTest, PlayerNameNullStaysNull) {
+  PlayerData p;
+  ASSERT_TRUE(RecordJson::FromJson(R"({"name":null})", p).clean());
+  EXPECT_FALSE(p.name.has_value());
+  EXPECT_NE(RecordJson::ToJson(p).find(R"("name":null)"), std::string::npos);
+  ASSERT_TRUE(RecordJson::FromJson(R"({"name":"Ann"})", p).clean());
+  EXPECT_EQ(p.name, "Ann");
 }
 
 TEST(RecordJsonTest, ValuesThatDoNotFitAreSkippedAndReported) {

@@ -59,6 +59,16 @@ TEST_F(PoolTest, LastReturnedIsHandedOutFirstWithoutNewCopies) {
   EXPECT_EQ(engine::Scene::Active().objectCount(), objects);
 }
 
+TEST_F(PoolTest, ReturningAnIdleCopyAgainChangesNothing) {
+  engine::LogCapture log;
+  GameObject* a = Pool().GetObject("Prefabs/Clone");
+  Pool().ReturnObject(a);
+  Pool().ReturnObject(a);
+  EXPECT_TRUE(log.Contains("is already idle"));
+  EXPECT_EQ(Pool().GetObject("Prefabs/Clone"), a);
+  EXPECT_NE(Pool().GetObject("Prefabs/Clone"), a);  // a fresh copy, not `a` a second time
+}
+
 TEST_F(PoolTest, ReturnResetsPlacementParentAndActivity) {
   GameObject* holder = engine::Scene::Active().CreateObject("Level");
   holder->transform().setPosition(Vec3(10, 0, 0));
