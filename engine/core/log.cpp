@@ -2,13 +2,16 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "engine/core/rotating_file.h"
 
 namespace engine {
 namespace {
 struct LogState {
   std::mutex mutex;
-  std::FILE* file = nullptr;
+  RotatingFile file;
   bool console = true;
   int nextSink = 1;
   std::vector<std::pair<int, Log::Sink>> sinks;
@@ -39,9 +42,11 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.console) {
       std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
-    if (s.file) {
-      std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
-      std::fflush(s.file);
+    if (s.file.isOpen()) {
+      std::string line = Prefix(level);
+      line += text;
+      line += '\n';
+      s.file.Write(line);
     }
     sinks = s.sinks;
   }
@@ -51,16 +56,13 @@ void Log::Write(LogLevel level, std::string_view text) {
 bool Log::SetFileFolder(const std::string& dir) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file) std::fclose(s.file);
-  s.file = std::fopen((dir + "/ropeswarm.log").c_str(), "a");
-  return s.file != nullptr;
+  return s.file.Open(dir + "/ropeswarm.log");
 }
 
 void Log::CloseFile() {
   auto& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file) std::fclose(s.file);
-  s.file = nullptr;
+  s.file.Close();
 }
 
 void Log::SetConsoleEnabled(bool enabled) {

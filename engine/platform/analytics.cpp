@@ -11,6 +11,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/rotating_file.h"
 #include "engine/core/time.h"
 
 namespace engine::platform {
@@ -19,7 +20,7 @@ namespace {
 struct State {
   std::mutex mutex;
   std::string dir;
-  std::FILE* file = nullptr;
+  RotatingFile file;
   bool initialized = false;
   bool failed = false;  // reported once; later reports are dropped quietly
 };
@@ -38,8 +39,7 @@ void Fail(State& s, const std::string& what) {
 }
 
 void CloseLocked(State& s) {
-  if (s.file) std::fclose(s.file);
-  s.file = nullptr;
+  s.file.Close();
 }
 
 bool OpenLocked(State& s, const std::string& dir) {
@@ -54,8 +54,7 @@ bool OpenLocked(State& s, const std::string& dir) {
     return false;
   }
   const std::string path = PathIn(dir);
-  s.file = std::fopen(path.c_str(), "ab");
-  if (!s.file) {
+  if (!s.file.Open(path)) {
     Fail(s, "cannot open \"" + path + "\": " + std::strerror(errno));
     return false;
   }
@@ -66,9 +65,9 @@ void WriteLine(const nlohmann::ordered_json& line) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   if (!s.initialized) OpenLocked(s, Application::persistentDataPath());
-  if (!s.file) return;
+  if (!s.file.isOpen()) return;
   const std::string text = line.dump() + "\n";
-  if (std::fwrite(text.data(), 1, text.size(), s.file) != text.size() || std::fflush(s.file) != 0) {
+  if (!s.file.Write(text)) {
     Fail(s, "cannot write \"" + PathIn(s.dir) + "\": " + std::strerror(errno));
     CloseLocked(s);
   }

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/gl.h"
+#include "engine/render/shader_log.h"
 
 namespace engine {
 namespace {
@@ -22,7 +23,8 @@ bool ReadFile(const std::filesystem::path& p, std::string& out) {
   return true;
 }
 
-GLuint Compile(GLenum type, const std::string& source, const std::string& label,
+// `names` are the files of the source strings, in "#line 1 N" order.
+GLuint Compile(GLenum type, const std::string& source, const std::vector<std::string>& names,
                std::string& error) {
   const GLuint s = glCreateShader(type);
   const char* src = source.c_str();
@@ -35,7 +37,7 @@ GLuint Compile(GLenum type, const std::string& source, const std::string& label,
     glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
     std::vector<char> log(static_cast<std::size_t>(std::max(len, 1)));
     glGetShaderInfoLog(s, len, nullptr, log.data());
-    error = label + ": " + log.data();
+    error = NameShaderSources(log.data(), names);
     glDeleteShader(s);
     return 0;
   }
@@ -58,10 +60,12 @@ bool GlProgram::Load(const std::string& shaderDir, const std::string& name, std:
     error = "common.glsl not found in " + shaderDir;
     return false;
   }
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kHeader + vert, name + ".vert", error);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kHeader + std::string("#line 1 0\n") + vert,
+                            {name + ".vert"}, error);
   if (!vs) return false;
-  const GLuint fs =
-      Compile(GL_FRAGMENT_SHADER, kHeader + common + "\n#line 1\n" + frag, name + ".frag", error);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER,
+                            kHeader + std::string("#line 1 0\n") + common + "\n#line 1 1\n" + frag,
+                            {"common.glsl", name + ".frag"}, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;

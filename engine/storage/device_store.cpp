@@ -13,6 +13,7 @@ namespace {
 struct State {
   std::mutex mutex;
   std::unique_ptr<KeyValueStore> store;
+  bool lastWriteFailed = false;
 };
 State& S() {
   static State state;
@@ -47,7 +48,8 @@ auto Locked(F&& fn) {
 
 bool Write(std::string_view key, const KeyValueStore::Value& value) {
   return Locked([&](KeyValueStore* store) {
-    if (store && store->Set(key, value)) return true;
+    S().lastWriteFailed = !(store && store->Set(key, value));
+    if (!S().lastWriteFailed) return true;
     Log::Error("DeviceStore: cannot write \"" + std::string(key) +
                "\": " + (store ? store->lastError() : std::string("no store")));
     return false;
@@ -139,12 +141,23 @@ bool DeviceStore::DeleteAll() {
 }
 
 bool DeviceStore::Save() {
-  return Locked([&](KeyValueStore* store) { return store && store->Flush(); });
+  return Locked([&](KeyValueStore* store) {
+    const bool saved = store && store->Flush();
+    // An in-memory store never flushes; whether it is failing is told by inMemory().
+    if (store && !store->inMemory()) S().lastWriteFailed = !saved;
+    return saved;
+  });
+}
+
+bool DeviceStore::savingFails() {
+  return Locked(
+      [&](KeyValueStore* store) { return !store || store->inMemory() || S().lastWriteFailed; });
 }
 
 bool DeviceStore::Open(const std::string& path) {
   std::lock_guard lock(S().mutex);
   S().store.reset();
+  S().lastWriteFailed = false;
   S().store = OpenOrFallBack(path);
   return S().store && !S().store->inMemory();
 }
@@ -152,6 +165,7 @@ bool DeviceStore::Open(const std::string& path) {
 void DeviceStore::Close() {
   std::lock_guard lock(S().mutex);
   S().store.reset();
+  S().lastWriteFailed = false;
 }
 
 std::string DeviceStore::path() {

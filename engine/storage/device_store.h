@@ -53,6 +53,9 @@ class DeviceStore {
   static void Close();
   // The file in use; empty while the store lives in memory.
   static std::string path();
+  // True while values are not reaching the device: the store lives in memory, or the latest
+  // write or flush failed (a read-only or full disk, another instance holding the lock).
+  static bool savingFails();
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "game/menus/screens/settings_panel.h"
 #include "game/menus/widgets/register_widget_components.h"
 #include "game/menus/widgets/settings_controller_script.h"
+#include "game/menus/screens/store_failure_notice.h"
 #include "game/menus/screens/text_shadow.h"
 
 void RegisterMenuComponents() {
@@ -86,6 +87,8 @@ void RegisterMenuComponents() {
       .Field("radius", &RoundedImage::radius)
       .Field("ring", &RoundedImage::ring);
   registry.Register<TextShadow>("TextShadow").Ref("source", &TextShadow::source);
+  registry.Register<StoreFailureNotice>("StoreFailureNotice")
+      .Ref("label", &StoreFailureNotice::label);
   registry.Register<MenuPulse>("MenuPulse")
       .Field("scale", &MenuPulse::scale)
       .Field("period", &MenuPulse::period);

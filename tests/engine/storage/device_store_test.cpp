@@ -137,6 +137,7 @@ TEST_F(StorageTest, ValuesPersistAcrossReopen) {
   DeviceStore::SetFloat("volume", 0.75f);
   DeviceStore::SetString("save_game", "{\"Level\":4}");
   EXPECT_TRUE(DeviceStore::Save());
+  EXPECT_FALSE(DeviceStore::savingFails());
   DeviceStore::SetInt("unsaved", 1);  // committed, even without a Save
   DeviceStore::Close();
 
@@ -158,6 +159,7 @@ TEST_F(StorageTest, AnUnusableFolderKeepsValuesInMemory) {
   EXPECT_FALSE(DeviceStore::Open((dir_ / "blocker" / "store.db").string()));
   EXPECT_EQ(ErrorCount(), 1u);
   EXPECT_TRUE(log_.Contains("kept in memory"));
+  EXPECT_TRUE(DeviceStore::savingFails());
   EXPECT_EQ(DeviceStore::path(), "");
   EXPECT_TRUE(DeviceStore::SetInt("k", 2));
   EXPECT_EQ(DeviceStore::GetInt("k"), 2);

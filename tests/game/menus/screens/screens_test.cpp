@@ -1,8 +1,13 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/storage/device_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -314,3 +319,31 @@ TEST_F(ScreensTest, PlayButtonHandlerShowsTheInGameMenuWithoutStartingPlay) {
 }
 
 }  // namespace
+
+namespace screens_notice_test {
+
+// While the store cannot keep the progress, a line over the screens says so.
+TEST_F(ScreensTest, NoticeShowsWhileProgressIsNotSaved) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("rs_notice_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "blocker") << "a file where a folder should be";
+  engine::GameObject* label = Find("StoreFailureNotice/Label");
+  ASSERT_NE(label, nullptr);
+
+  ASSERT_TRUE(engine::DeviceStore::Open((dir / "store.db").string()));
+  Step();
+  EXPECT_FALSE(label->activeSelf());
+  EXPECT_FALSE(engine::DeviceStore::Open((dir / "blocker" / "store.db").string()));
+  Step();
+  EXPECT_TRUE(label->activeSelf());
+  EXPECT_EQ(label->GetComponent<engine::Text>()->text, "Progress is not being saved");
+  ASSERT_TRUE(engine::DeviceStore::Open((dir / "store.db").string()));
+  Step();
+  EXPECT_FALSE(label->activeSelf());
+  engine::DeviceStore::Close();
+  fs::remove_all(dir);
+}
+
+}  // namespace screens_notice_test
