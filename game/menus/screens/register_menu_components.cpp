@@ -18,10 +18,10 @@
 #include "game/menus/screens/rounded_image.h"
 #include "game/menus/screens/settings_button_launcher.h"
 #include "game/menus/screens/settings_panel.h"
-#include "game/menus/widgets/register_widget_components.h"
-#include "game/menus/widgets/settings_controller_script.h"
 #include "game/menus/screens/store_failure_notice.h"
 #include "game/menus/screens/text_shadow.h"
+#include "game/menus/widgets/register_widget_components.h"
+#include "game/menus/widgets/settings_controller_script.h"
 
 void RegisterMenuComponents() {
   engine::RegisterUiComponents();
