@@ -30,6 +30,9 @@ class Camera : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
   int depth = 0;  // among several tagged main cameras the lowest depth wins
+  // Keeps the frame's depth as a texture that image-effect shaders sample
+  // ("_CameraDepthTexture").
+  bool renderDepthTexture = false;
 
   // The enabled camera tagged "MainCamera"; when none is tagged, the first enabled camera.
   static Camera* main();

@@ -50,10 +50,41 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Load(const std::string& shaderDir, const std::string& name, std::string& error) {
+  return Load(shaderDir, name, name, error);
+}
+
+bool GlProgram::LoadCompute(const std::string& source, const std::string& label,
+                            std::string& error) {
+  const GLuint cs = Compile(GL_COMPUTE_SHADER, source, {label}, error);
+  if (!cs) return false;
+  if (program_) glDeleteProgram(program_);
+  locations_.clear();
+  program_ = glCreateProgram();
+  glAttachShader(program_, cs);
+  glLinkProgram(program_);
+  glDeleteShader(cs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<std::size_t>(std::max(len, 1)));
+    glGetProgramInfoLog(program_, len, nullptr, log.data());
+    error = "linking " + label + ": " + log.data();
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  return true;
+}
+
+bool GlProgram::Load(const std::string& shaderDir, const std::string& vertex,
+                     const std::string& fragment, std::string& error) {
+  const std::string& name = fragment;
   std::string vert, frag, common;
   const std::filesystem::path dir(shaderDir);
-  if (!ReadFile(dir / (name + ".vert"), vert) || !ReadFile(dir / (name + ".frag"), frag)) {
-    error = "shader " + name + " not found in " + shaderDir;
+  if (!ReadFile(dir / (vertex + ".vert"), vert) || !ReadFile(dir / (fragment + ".frag"), frag)) {
+    error = "shader " + fragment + " not found in " + shaderDir;
     return false;
   }
   if (!ReadFile(dir / "common.glsl", common)) {
@@ -61,7 +92,7 @@ bool GlProgram::Load(const std::string& shaderDir, const std::string& name, std:
     return false;
   }
   const GLuint vs = Compile(GL_VERTEX_SHADER, kHeader + std::string("#line 1 0\n") + vert,
-                            {name + ".vert"}, error);
+                            {vertex + ".vert"}, error);
   if (!vs) return false;
   const GLuint fs = Compile(GL_FRAGMENT_SHADER,
                             kHeader + std::string("#line 1 0\n") + common + "\n#line 1 1\n" + frag,

@@ -21,6 +21,14 @@ class GlProgram {
   // Reads <dir>/<name>.vert and <dir>/<name>.frag (the fragment body after common.glsl).
   // False with `error` set on a missing file or a compile / link failure.
   bool Load(const std::string& shaderDir, const std::string& name, std::string& error);
+  // As Load, with the vertex and fragment bodies named apart (<dir>/<vertex>.vert,
+  // <dir>/<fragment>.frag).
+  bool Load(const std::string& shaderDir, const std::string& vertex, const std::string& fragment,
+            std::string& error);
+  // A compute program from its whole source (version line included).
+  bool LoadCompute(const std::string& source, const std::string& label, std::string& error);
+  // -1 when the program has no such uniform.
+  int Location(std::string_view uniform);
   void Use() const;
   std::uint32_t id() const { return program_; }
 
@@ -31,7 +39,6 @@ class GlProgram {
   void Set(std::string_view uniform, const Mat4& m);
 
  private:
-  int Location(std::string_view uniform);
   std::uint32_t program_ = 0;
   struct Hash {
     using is_transparent = void;

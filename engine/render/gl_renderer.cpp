@@ -8,8 +8,10 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
+#include "engine/render/gl_image_device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_settings.h"
@@ -79,6 +81,7 @@ bool GLRenderer::Init(const GLRendererOptions& options, std::string& error) {
        {&instanceVbo_, &lineVbo_, &lineIbo_, &particleVbo_, &textVbo_, &overlayVbo_}) {
     b->Create();
   }
+  images_ = std::make_unique<GlImageDevice>(dir);
   glGenVertexArrays(1, &emptyVao_);
 
   glGenVertexArrays(1, &lineVao_);
@@ -143,6 +146,7 @@ bool GLRenderer::Init(const GLRendererOptions& options, std::string& error) {
 }
 
 GLRenderer::~GLRenderer() {
+  images_.reset();
   if (!Window::exists()) return;  // the context is gone with the window
   for (GLsync& f : frameFences_) {
     if (f) glDeleteSync(f);
@@ -342,6 +346,24 @@ void GLRenderer::BindTextVertices(std::size_t firstVertex) {
                         Offset(base + offsetof(TexturedVertex, color)));
 }
 
+ImageDevice& GLRenderer::imageDevice() {
+  return *images_;
+}
+
+void GLRenderer::SetLightUniforms(GlProgram& p) {
+  const RenderSettings& rs = RenderSettings::Get();
+  p.Set("uLightDir", glm::normalize(rs.lightDirection));
+  p.Set("uLightColor", rs.lightColor * rs.lightIntensity);
+  p.Set("uAmbientSky", rs.ambientSkyColor);
+  p.Set("uAmbientGround", rs.ambientGroundColor);
+}
+
+GlProgram& GLRenderer::ProgramFor(const Material& m) {
+  if (m.builtInShader()) return lit_;
+  GlProgram* p = images_->shaders().Find(m.shader);
+  return p ? *p : lit_;
+}
+
 void GLRenderer::SetSceneUniforms(GlProgram& p, const FrameData& frame) {
   const RenderSettings& rs = RenderSettings::Get();
   p.Set("uViewProj", frame.view.viewProjection);
@@ -358,6 +380,16 @@ void GLRenderer::DrawBatches(const std::vector<MeshBatch*>& batches, std::size_t
     const MeshBatch& b = *batches[i];
     if (b.instances.empty() || b.mesh->indices().empty()) continue;
     const Material& m = *b.material;
+    GlProgram& program = ProgramFor(m);
+    if (&program != &lit_) {
+      // A material with a program of its own: scene and light as for lit meshes, then its
+      // properties; lit_ is back in use for the next batch.
+      program.Use();
+      SetSceneUniforms(program, *drawing_);
+      SetLightUniforms(program);
+      program.Set("uTime", Time::time());
+      GlShaderLibrary::ApplyMaterial(program, m);
+    }
     lit_.Set("uUnlit", m.unlit() ? 1.0f : 0.0f);
     lit_.Set("uEmission",
              m.IsKeywordEnabled("_EMISSION") ? Vec3(m.GetColor("_EmissionColor")) : Vec3(0.0f));
@@ -367,6 +399,7 @@ void GLRenderer::DrawBatches(const std::vector<MeshBatch*>& batches, std::size_t
     BindInstances(batchOffsets_[offsetBase + i]);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, Offset(0),
                             static_cast<GLsizei>(b.instances.size()));
+    if (&program != &lit_) lit_.Use();
     stats.drawCalls += 1;
     stats.batches += 1;
     stats.instances += static_cast<int>(b.instances.size());
@@ -436,6 +469,7 @@ void GLRenderer::EndFrameSlot() {
 
 void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, bool withOverlay) {
   ReleaseMeshes();
+  drawing_ = &frame;
   const RenderSettings& rs = RenderSettings::Get();
   const FrameView& v = frame.view;
   glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo ? t.msFbo : t.fbo);
@@ -488,10 +522,7 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
     glDisable(GL_BLEND);
     lit_.Use();
     SetSceneUniforms(lit_, frame);
-    lit_.Set("uLightDir", glm::normalize(rs.lightDirection));
-    lit_.Set("uLightColor", rs.lightColor * rs.lightIntensity);
-    lit_.Set("uAmbientSky", rs.ambientSkyColor);
-    lit_.Set("uAmbientGround", rs.ambientGroundColor);
+    SetLightUniforms(lit_);
     DrawBatches(frame.opaque, 0, stats);
 
     // Ropes are solid: drawn with the opaque geometry, writing depth (blended, so a line
@@ -582,6 +613,10 @@ void GLRenderer::DrawInto(Target& t, const FrameData& frame, FrameStats& stats, 
         stats.triangles += static_cast<int>(count / 2);
       }
     }
+    // The camera's image effects work on the 3D view; the overlay goes over their result.
+    images_->RunCameraEffects(
+        Camera::main(),
+        GlFrameTarget{t.msFbo ? t.msFbo : t.fbo, t.fbo, t.colorTex, t.width, t.height}, stats);
   }
 
   if (withOverlay && !frame.overlay.empty()) {

@@ -15,6 +15,8 @@ struct __GLsync;
 namespace engine {
 
 class Mesh;
+class GlImageDevice;
+class GlProgram;
 
 struct GLRendererOptions : WindowOptions {
   // Multisampling of the frame; -1 picks 4 for a visible window and none offscreen (exact,
@@ -53,6 +55,8 @@ class GLRenderer : public Renderer {
 
   const std::string& deviceName() const { return deviceName_; }
   bool offscreen() const { return offscreen_; }
+  ImageDevice& imageDevice() override;
+  GlImageDevice& glImages() { return *images_; }
 
  protected:
   void Draw(const FrameData& frame, FrameStats& stats) override;
@@ -80,6 +84,9 @@ class GLRenderer : public Renderer {
   void BindInstances(std::size_t firstInstance);
   void BindTextVertices(std::size_t firstVertex);
   void SetSceneUniforms(GlProgram& p, const FrameData& frame);
+  void SetLightUniforms(GlProgram& p);
+  // The program a batch's material draws with (lit_ unless it names a program of its own).
+  GlProgram& ProgramFor(const Material& m);
   void DrawBatches(const std::vector<MeshBatch*>& batches, std::size_t offsetBase,
                    FrameStats& stats);
   void EnsureQuadIndices(std::size_t quads);
@@ -112,6 +119,8 @@ class GLRenderer : public Renderer {
   static constexpr int kFramesInFlight = 2;
   __GLsync* frameFences_[kFramesInFlight] = {};
   int frameSlot_ = 0;
+  std::unique_ptr<GlImageDevice> images_;
+  const FrameData* drawing_ = nullptr;
 };
 
 }  // namespace engine

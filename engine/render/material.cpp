@@ -38,6 +38,15 @@ bool SafeResourcePath(std::string_view path) {
   }
   return true;
 }
+
+// The built-in shaders, or a program <content>/shaders/<name>.frag.
+bool ShaderExists(const std::string& name) {
+  if (name == "Lit" || name == "Unlit") return true;
+  if (!SafeResourcePath(name)) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(
+      std::filesystem::path(Application::contentPath()) / "shaders" / (name + ".frag"), ec);
+}
 }  // namespace
 
 bool ReadColorJson(const nlohmann::json& j, Vec4& out, std::string& error) {
@@ -87,7 +96,10 @@ Material::Material(const Material& other)
       id_(gNextMaterialId++),
       keywords_(other.keywords_),
       colors_(other.colors_),
-      floats_(other.floats_) {}
+      floats_(other.floats_),
+      ints_(other.ints_),
+      vectorArrays_(other.vectorArrays_),
+      floatArrays_(other.floatArrays_) {}
 
 void Material::EnableKeyword(std::string_view keyword) {
   keywords_.emplace(keyword);
@@ -119,7 +131,38 @@ float Material::GetFloat(std::string_view property, float fallback) const {
   return it == floats_.end() ? fallback : it->second;
 }
 bool Material::HasProperty(std::string_view property) const {
-  return property == "_Color" || colors_.count(property) > 0 || floats_.count(property) > 0;
+  return property == "_Color" || colors_.count(property) > 0 || floats_.count(property) > 0 ||
+         ints_.count(property) > 0 || vectorArrays_.count(property) > 0 ||
+         floatArrays_.count(property) > 0;
+}
+void Material::SetInt(std::string_view property, int value) {
+  ints_[std::string(property)] = value;
+}
+int Material::GetInt(std::string_view property, int fallback) const {
+  auto it = ints_.find(property);
+  return it == ints_.end() ? fallback : it->second;
+}
+void Material::SetVectorArray(std::string_view property, const std::vector<Vec4>& values) {
+  auto it = vectorArrays_.find(property);
+  if (it == vectorArrays_.end())
+    it = vectorArrays_.emplace(std::string(property), values).first;
+  else
+    it->second.assign(values.begin(), values.end());
+}
+void Material::SetFloatArray(std::string_view property, const std::vector<float>& values) {
+  auto it = floatArrays_.find(property);
+  if (it == floatArrays_.end())
+    it = floatArrays_.emplace(std::string(property), values).first;
+  else
+    it->second.assign(values.begin(), values.end());
+}
+const std::vector<Vec4>* Material::GetVectorArray(std::string_view property) const {
+  auto it = vectorArrays_.find(property);
+  return it == vectorArrays_.end() ? nullptr : &it->second;
+}
+const std::vector<float>* Material::GetFloatArray(std::string_view property) const {
+  auto it = floatArrays_.find(property);
+  return it == floatArrays_.end() ? nullptr : &it->second;
 }
 
 std::shared_ptr<Material> Material::CloneTemplate() const {
@@ -136,8 +179,9 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, std::strin
   }
   auto m = std::make_shared<Material>(std::move(name));
   if (auto it = j.find("shader"); it != j.end()) {
-    if (!it->is_string() || (*it != "Lit" && *it != "Unlit")) {
-      error = "unknown shader " + it->dump() + " (expected \"Lit\" or \"Unlit\")";
+    if (!it->is_string() || !ShaderExists(it->get<std::string>())) {
+      error = "unknown shader " + it->dump() +
+              " (expected \"Lit\", \"Unlit\" or a program of the shader folder)";
       return nullptr;
     }
     m->shader = it->get<std::string>();

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,9 +14,9 @@
 namespace engine {
 
 // Surface settings shared by every renderer that uses the material. Shaders: "Lit" (sun,
-// ambient, fog) and "Unlit" (flat colour with fog). Keywords are switches read by the
-// shaders: "_EMISSION" adds the colour property "_EmissionColor". Float "_Glossiness" (0..1)
-// sets the highlight. The colour property "_Color" is `color`.
+// ambient, fog), "Unlit" (flat colour with fog), or a program of the shader folder. Keywords are
+// switches read by the shaders: "_EMISSION" adds the colour property "_EmissionColor". Float
+// "_Glossiness" (0..1) sets the highlight. The colour property "_Color" is `color`.
 class Material {
  public:
   explicit Material(std::string name = "Material", std::string shader = "Lit");
@@ -41,8 +42,29 @@ class Material {
   void SetFloat(std::string_view property, float value);
   float GetFloat(std::string_view property, float fallback = 0.0f) const;
   bool HasProperty(std::string_view property) const;
+  void SetInt(std::string_view property, int value);
+  int GetInt(std::string_view property, int fallback = 0) const;
+  // Uniform arrays for custom shaders (the water's ripple slots).
+  void SetVectorArray(std::string_view property, const std::vector<Vec4>& values);
+  void SetFloatArray(std::string_view property, const std::vector<float>& values);
+  const std::vector<Vec4>* GetVectorArray(std::string_view property) const;
+  const std::vector<float>* GetFloatArray(std::string_view property) const;
+
+  // Every property by kind, for renderers that hand them all to a shader.
+  const std::map<std::string, Vec4, std::less<>>& colors() const { return colors_; }
+  const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+  const std::map<std::string, int, std::less<>>& ints() const { return ints_; }
+  const std::map<std::string, std::vector<Vec4>, std::less<>>& vectorArrays() const {
+    return vectorArrays_;
+  }
+  const std::map<std::string, std::vector<float>, std::less<>>& floatArrays() const {
+    return floatArrays_;
+  }
 
   bool unlit() const { return shader == "Unlit"; }
+  // "Lit" and "Unlit" are the renderer's own; any other shader is a program in the shader
+  // folder named after it (e.g. "Water", "Hidden/Posterize").
+  bool builtInShader() const { return shader == "Lit" || shader == "Unlit"; }
 
   // A copy named "<name> (Instance)", for a renderer that changes its own material.
   std::shared_ptr<Material> CloneTemplate() const;
@@ -67,6 +89,9 @@ class Material {
   std::set<std::string, std::less<>> keywords_;
   std::map<std::string, Vec4, std::less<>> colors_;
   std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, int, std::less<>> ints_;
+  std::map<std::string, std::vector<Vec4>, std::less<>> vectorArrays_;
+  std::map<std::string, std::vector<float>, std::less<>> floatArrays_;
 };
 
 // Reads a colour from [r, g, b], [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA".

@@ -75,6 +75,8 @@ std::shared_ptr<Mesh> MakeSphere(int segments, int rings);
 std::shared_ptr<Mesh> MakeCapsule(int segments, int capRings);
 std::shared_ptr<Mesh> MakeCylinder(int segments);
 std::shared_ptr<Mesh> MakePlane();
+// The plane's 10 x 10 square in cells x cells quads, for surfaces a vertex shader bends.
+std::shared_ptr<Mesh> MakeGridPlane(int cells);
 std::shared_ptr<Mesh> MakeQuad();
 std::shared_ptr<Mesh> MakeTorus(int segments, int tubeSegments, float radius, float tubeRadius);
 std::shared_ptr<Mesh> MakeDisc(int segments);

@@ -127,6 +127,26 @@ std::shared_ptr<Mesh> MakePlane() {
   return b.Build("Plane");
 }
 
+std::shared_ptr<Mesh> MakeGridPlane(int cells) {
+  Builder b;
+  const Vec3 n(0, 1, 0);
+  const int c = cells < 1 ? 1 : cells;
+  const float step = 10.0f / static_cast<float>(c);
+  for (int z = 0; z <= c; ++z) {
+    for (int x = 0; x <= c; ++x) {
+      b.Add({-5.0f + step * static_cast<float>(x), 0, -5.0f + step * static_cast<float>(z)}, n);
+    }
+  }
+  const auto row = static_cast<std::uint32_t>(c + 1);
+  for (int z = 0; z < c; ++z) {
+    for (int x = 0; x < c; ++x) {
+      const std::uint32_t a = static_cast<std::uint32_t>(z) * row + static_cast<std::uint32_t>(x);
+      b.QuadIdx(a, a + 1, a + row + 1, a + row);
+    }
+  }
+  return b.Build("GridPlane");
+}
+
 std::shared_ptr<Mesh> MakeQuad() {
   Builder b;
   const Vec3 n(0, 0, -1);

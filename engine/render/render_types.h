@@ -26,6 +26,7 @@ struct FrameStats {
   int overlayTriangles = 0;
   // Wall time of the render step: building the frame, drawing, presenting.
   double renderSeconds = 0.0;
+  int imagePasses = 0;  // the camera's image effects: copies and compute dispatches
 };
 
 }  // namespace engine

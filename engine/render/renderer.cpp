@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
+#include "engine/render/cpu_image_device.h"
 #include "engine/render/debug_lines.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/screen.h"
@@ -28,6 +29,11 @@ int gHookId = 0;
 
 Renderer::Renderer() : instanceId_(gNextRendererId++) {}
 Renderer::~Renderer() = default;
+
+ImageDevice& Renderer::imageDevice() {
+  if (!memoryImages_) memoryImages_ = std::make_unique<CpuImageDevice>();
+  return *memoryImages_;
+}
 
 Renderer& Renderer::Get() {
   auto& r = Installed();

@@ -14,6 +14,8 @@ namespace engine {
 // The installed renderer draws the active scene once per frame from a Phase::Render hook:
 // it steps the camera brains, gathers the live renderers for the main camera into instanced
 // batches, draws them, then the screen-space overlay submitted this frame.
+class ImageDevice;
+
 class Renderer {
  public:
   Renderer();
@@ -67,6 +69,9 @@ class Renderer {
   int AddAfterOverlayCallback(std::function<void()> fn);
   void RemoveAfterOverlayCallback(int id);
 
+  // Render textures, image copies and compute kernels (in memory when there is no GPU).
+  virtual ImageDevice& imageDevice();
+
   // Unique per renderer object; textures made by one renderer mean nothing to another.
   std::uint64_t instanceId() const { return instanceId_; }
 
@@ -91,6 +96,7 @@ class Renderer {
   int nextCallback_ = 1;
   std::int64_t framesRendered_ = 0;
   std::uint64_t instanceId_;
+  std::unique_ptr<ImageDevice> memoryImages_;
 };
 
 // Writes RGBA pixels (bottom row first) as a PNG, creating parent folders. Logs failures.
