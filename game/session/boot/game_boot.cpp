@@ -19,6 +19,7 @@
 #include "game/debug/showcase/register_showcase_components.h"
 #include "game/debug/steering_scene/register_steering_scene_components.h"
 #include "game/effects/register_effect_components.h"
+#include "game/imageeffects/register_image_effect_components.h"
 #include "game/maze/register_maze_components.h"
 #include "game/menus/menu_component_fields.h"
 #include "game/debug/legacy_scene/legacy_scene_driver.h"
@@ -79,6 +80,7 @@ void GameBoot::RegisterAllComponents() {
   RegisterFeedbackComponents();
   RegisterEditorSceneComponents();
   RegisterDevToolComponents();
+  RegisterImageEffectComponents();
 }
 
 std::string GameBoot::StartScene(const std::string& name) {
