@@ -135,6 +135,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Append alternate session controllers (class names) to every session")
       ->type_name("NAME,...")
       ->delimiter(',');
+  cli.add_option("--image-effect", o.imageEffect, "Run one screen image effect on --image, write --out, exit")
+      ->type_name("NAME");
+  cli.add_option("--image", o.imagePath, "The PNG --image-effect reads")->type_name("IN");
+  cli.add_option("--out", o.imageOutPath, "The PNG --image-effect writes")->type_name("OUT");
+  cli.add_option("--effect-arg", o.effectArgs, "key=value: an editor field of the effect (repeatable)")
+      ->type_name("K=V");
 
   try {
     cli.parse(argc, argv);

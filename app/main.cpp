@@ -9,6 +9,7 @@
 #include "app/game_controllers.h"
 #include "app/game_registration.h"
 #include "app/support/content_location.h"
+#include "app/image_effect_command.h"
 #include "app/support/game_hooks.h"
 #include "app/support/run_loop.h"
 #include "app/support/scene_catalog.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
   if (commandLine.options.listScenes) {
     for (const std::string& name : app::SceneNames()) std::printf("%s\n", name.c_str());
     return 0;
+  }
+  if (const app::Options& o = commandLine.options; !o.imageEffect.empty()) {
+    return app::RunImageEffect({o.imageEffect, o.imagePath, o.imageOutPath, o.effectArgs});
   }
   if (const std::string error = app::Prepare(commandLine.options); !error.empty()) {
     std::fprintf(stderr, "ropeswarm: %s\n", error.c_str());

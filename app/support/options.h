@@ -32,6 +32,12 @@ struct Options {
   std::string dumpPath;            // where the scene tree goes at exit
   std::vector<std::string> argv;   // the command line as given, for restarting in another scene
   std::vector<std::string> controllers;  // alternate session controllers, by class name
+  // --image-effect NAME --image IN --out OUT --effect-arg k=v ...: one picture through one
+  // effect, then exit.
+  std::string imageEffect;
+  std::string imagePath;
+  std::string imageOutPath;
+  std::vector<std::string> effectArgs;
 };
 
 // Checks and loads what the flags point at: reads and validates the input script, creates

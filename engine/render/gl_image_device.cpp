@@ -206,6 +206,10 @@ void GlImageDevice::Dispatch(std::uint32_t kernel, const std::vector<KernelParam
   ++passes_;
 }
 
+void GlImageDevice::Finish() {
+  glFinish();
+}
+
 void GlImageDevice::KeepDepth(const GlFrameTarget& frame) {
   if (!depthTex_ || depthWidth_ != frame.width || depthHeight_ != frame.height) {
     if (depthFbo_) glDeleteFramebuffers(1, &depthFbo_);

@@ -44,6 +44,7 @@ class GlImageDevice : public ImageDevice {
   void Dispatch(std::uint32_t kernel, const std::vector<KernelParam>& params,
                 const std::vector<KernelImage>& images, int groupsX, int groupsY,
                 int groupsZ) override;
+  void Finish() override;
 
   // After the 3D view of `camera` is drawn: keeps its depth when the camera asks for a depth
   // texture, runs its enabled image effects in order and draws the last image back into the

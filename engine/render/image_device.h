@@ -63,6 +63,9 @@ class ImageDevice {
                         const std::vector<KernelImage>& images, int groupsX, int groupsY,
                         int groupsZ) = 0;
 
+  // Waits until every pass handed to the device has run (for timing).
+  virtual void Finish() {}
+
   // Copies and dispatches since the device was made.
   std::int64_t passes() const { return passes_; }
 

@@ -11,10 +11,12 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/ui_components.h"
 #include "game/debug/animation_scene/register_animation_scene_components.h"
+#include "game/debug/balldrop/ball_drop.h"
 #include "game/debug/behaviours/register_behaviour_components.h"
 #include "game/debug/devtools/register_dev_tool_components.h"
 #include "game/debug/editor_scene/register_editor_scene_components.h"
 #include "game/debug/effects_scene/register_effects_scene_components.h"
+#include "game/debug/imageeffects/image_effect_switcher.h"
 #include "game/debug/maze_scene/register_maze_scene_components.h"
 #include "game/debug/showcase/register_showcase_components.h"
 #include "game/debug/steering_scene/register_steering_scene_components.h"
@@ -81,6 +83,8 @@ void GameBoot::RegisterAllComponents() {
   RegisterEditorSceneComponents();
   RegisterDevToolComponents();
   RegisterImageEffectComponents();
+  RegisterBallDropComponents();
+  RegisterImageEffectSceneComponents();
 }
 
 std::string GameBoot::StartScene(const std::string& name) {
