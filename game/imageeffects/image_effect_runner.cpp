@@ -97,8 +97,9 @@ bool ImageEffectRunner::Setup(const std::string& effect, const json& fields, int
       return false;
     }
     if (rule->hasMinimum && value.is_number() && value.get<double>() < rule->minimum) {
-      error =
-          key + " must be at least " + json(rule->minimum).dump() + " (got " + value.dump() + ")";
+      // The minimums are whole numbers.
+      error = key + " must be at least " + std::to_string(static_cast<long long>(rule->minimum)) +
+              " (got " + value.dump() + ")";
       return false;
     }
   }
