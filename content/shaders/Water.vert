@@ -28,8 +28,8 @@ float Ripples(vec2 p) {
     vec4 c = _CollisionVectors[i];
     if (c.w <= 0.0) continue;
     float x = distance(p, c.xy) - c.w * reach;
-    float envelope = exp(-x * x * 0.8) * (1.0 - c.w);
-    h += c.z * height * envelope * cos(x * 3.0 + _CollisionWaveOffsets[i] * 6.2831853);
+    float envelope = exp(-x * x * 0.25) * (1.0 - c.w);
+    h += c.z * height * envelope * cos(x * 2.0 + _CollisionWaveOffsets[i] * 6.2831853);
   }
   return h;
 }

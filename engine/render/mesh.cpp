@@ -101,7 +101,7 @@ const std::map<std::string, Factory, std::less<>>& Factories() {
       {"Capsule", [] { return primitives::MakeCapsule(10, 3); }},
       {"Cylinder", [] { return primitives::MakeCylinder(12); }},
       {"Plane", [] { return primitives::MakePlane(); }},
-      {"GridPlane", [] { return primitives::MakeGridPlane(64); }},
+      {"GridPlane", [] { return primitives::MakeGridPlane(128); }},
       {"Quad", [] { return primitives::MakeQuad(); }},
       {"Torus", [] { return primitives::MakeTorus(24, 8, 0.5f, 0.1f); }},
       {"Disc", [] { return primitives::MakeDisc(20); }},

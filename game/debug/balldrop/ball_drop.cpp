@@ -14,8 +14,13 @@ void BallDrop::Update() {
   if (here.y > 0.0f) return;
   if (dynamicWater) dynamicWater->AddWave(engine::Vec2(here.x, here.z), kStrength, kOffset);
   if (!particlePF.empty()) {
-    if (engine::GameObject* splash = engine::Resources::CloneTemplate(particlePF))
-      splash->transform().SetPositionAndRotation(here, engine::Identity());
+    // Placed before it wakes, so its particles start at the splash.
+    if (auto tpl = engine::Resources::LoadTemplate(particlePF)) {
+      if (engine::GameObject* splash = engine::Resources::InstantiateInactive(*tpl)) {
+        splash->transform().SetPositionAndRotation(here, engine::Identity());
+        splash->SetActive(true);
+      }
+    }
   }
   engine::Random& random = engine::Random::Global();
   engine::RigidBody* body = GetComponent<engine::RigidBody>();

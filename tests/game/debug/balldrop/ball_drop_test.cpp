@@ -6,7 +6,10 @@
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/register_render_components.h"
 #include "game/debug/balldrop/ball_drop.h"
+#include "game/debug/behaviours/register_behaviour_components.h"
 #include "game/imageeffects/dynamic_water.h"
 #include "game/session/level/global_references.h"
 
@@ -72,6 +75,27 @@ TEST_F(BallDropTest, AtHeightZeroItRipplesTheWaterAndFallsAgainFromARandomPoint)
       glm::angle(ball_->transform().rotation() * glm::inverse(engine::FromEuler(euler))));
   EXPECT_LT(std::min(angle, 360.0f - angle), 0.05f);
   EXPECT_GE(pos.y, 45.0f);
+}
+
+TEST_F(BallDropTest, TheSplashStartsWhereTheBallFell) {
+  engine::RegisterRenderComponents();
+  RegisterBehaviourComponents();
+  drop_->particlePF = "Prefabs/WaterSplash";
+  Step();
+  ball_->transform().setPosition({6, -0.5f, -3});
+  body_->setVelocity({0, -9, 0});
+  Step();
+  engine::GameObject* splash = scene().Find("WaterSplash");
+  ASSERT_NE(splash, nullptr);
+  EXPECT_EQ(splash->transform().position().x, 6.0f);
+  EXPECT_EQ(splash->transform().position().z, -3.0f);
+  EXPECT_EQ(splash->transform().rotation(), engine::Identity());
+  auto* particles = splash->GetComponentInChildren<engine::ParticleSystem>();
+  ASSERT_NE(particles, nullptr);
+  ASSERT_GT(particles->particleCount(), 0);
+  for (const auto& p : particles->particles()) {
+    EXPECT_LT(glm::length(engine::Vec2(p.position.x - 6.0f, p.position.z + 3.0f)), 3.0f);
+  }
 }
 
 TEST_F(BallDropTest, BelowTheWaterItRespawnsOnceAndTheDrawsStayInRange) {
