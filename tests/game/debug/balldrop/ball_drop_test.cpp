@@ -5,7 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/register_render_components.h"
 #include "game/debug/balldrop/ball_drop.h"
