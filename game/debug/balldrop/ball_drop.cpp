@@ -16,7 +16,7 @@ void BallDrop::Update() {
   if (!particlePF.empty()) {
     // Placed before it wakes, so its particles start at the splash.
     if (auto tpl = engine::Resources::LoadTemplate(particlePF)) {
-      if (engine::GameObject* splash = engine::Resources::InstantiateInactive(*tpl)) {
+      if (engine::GameObject* splash = engine::Resources::CloneTemplateInactive(*tpl)) {
         splash->transform().SetPositionAndRotation(here, engine::Identity());
         splash->SetActive(true);
       }
