@@ -37,6 +37,11 @@ function(rs_test name)
   endif()
   add_executable(${name} ${_sources})
   target_compile_options(${name} PRIVATE ${RS_WARNINGS})
+  # The code under test carries the full sanitizer set; the test code itself only the address
+  # checks, which halves its compile time (gtest's macros expand to a great deal of code).
+  if(RS_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
+  endif()
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE RS_CONTENT_DIR="${RS_CONTENT_DIR}" RS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
