@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <vector>
 
@@ -43,6 +44,23 @@ GLuint Compile(GLenum type, const std::string& source, const std::vector<std::st
   }
   return s;
 }
+// Links the compiled shaders (and deletes them); 0 with `error` set when linking fails.
+GLuint Link(std::initializer_list<GLuint> shaders, const std::string& label, std::string& error) {
+  const GLuint program = glCreateProgram();
+  for (GLuint s : shaders) glAttachShader(program, s);
+  glLinkProgram(program);
+  for (GLuint s : shaders) glDeleteShader(s);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok) return program;
+  GLint len = 0;
+  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<std::size_t>(std::max(len, 1)));
+  glGetProgramInfoLog(program, len, nullptr, log.data());
+  error = "linking " + label + ": " + log.data();
+  glDeleteProgram(program);
+  return 0;
+}
 }  // namespace
 
 GlProgram::~GlProgram() {
@@ -59,23 +77,8 @@ bool GlProgram::LoadCompute(const std::string& source, const std::string& label,
   if (!cs) return false;
   if (program_) glDeleteProgram(program_);
   locations_.clear();
-  program_ = glCreateProgram();
-  glAttachShader(program_, cs);
-  glLinkProgram(program_);
-  glDeleteShader(cs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<std::size_t>(std::max(len, 1)));
-    glGetProgramInfoLog(program_, len, nullptr, log.data());
-    error = "linking " + label + ": " + log.data();
-    glDeleteProgram(program_);
-    program_ = 0;
-    return false;
-  }
-  return true;
+  program_ = Link({cs}, label, error);
+  return program_ != 0;
 }
 
 bool GlProgram::Load(const std::string& shaderDir, const std::string& vertex,
@@ -101,25 +104,8 @@ bool GlProgram::Load(const std::string& shaderDir, const std::string& vertex,
     glDeleteShader(vs);
     return false;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<std::size_t>(std::max(len, 1)));
-    glGetProgramInfoLog(program_, len, nullptr, log.data());
-    error = "linking " + name + ": " + log.data();
-    glDeleteProgram(program_);
-    program_ = 0;
-    return false;
-  }
-  return true;
+  program_ = Link({vs, fs}, name, error);
+  return program_ != 0;
 }
 
 void GlProgram::Use() const {
