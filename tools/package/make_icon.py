@@ -3,30 +3,13 @@
 as an anti-aliased 256x256 PNG into packaging/linux/ropeswarm.png. Supersampled 4x4."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "common"))
+from raster import seg, write_png  # noqa: E402
 
 SIZE = 256
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "linux", "ropeswarm.png")
-
-
-def png(path, pixels):
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(tag, data):
-        c = tag + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def seg(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - ax - t * dx, py - ay - t * dy)
 
 
 def rounded_square(x, y):
@@ -80,7 +63,7 @@ def main():
             a = acc[3]
             row += [acc[0] // a, acc[1] // a, acc[2] // a, a // (n * n)] if a else [0, 0, 0, 0]
         rows.append(row)
-    png(OUT, rows)
+    write_png(OUT, rows)
 
 
 if __name__ == "__main__":

@@ -3,31 +3,13 @@
 content/Resources/Sprites/UI. Shapes are signed-distance tests, supersampled 4x4."""
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "common"))
+from raster import seg, write_png  # noqa: E402
 
 SIZE = 128
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Resources", "Sprites", "UI")
-
-
-def png(path, pixels):
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(tag, data):
-        c = tag + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def seg(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - ax - t * dx, py - ay - t * dy)
 
 
 def speaker(x, y):
@@ -86,7 +68,7 @@ def draw(name, inside, colour=(255, 255, 255)):
                         hits += 1
             row += [colour[0], colour[1], colour[2], hits * 255 // 16]
         rows.append(row)
-    png(os.path.join(OUT, name + ".png"), rows)
+    write_png(os.path.join(OUT, name + ".png"), rows)
 
 
 def main():
