@@ -1,13 +1,10 @@
 #include "engine/render/compute_shader.h"
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
-#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/render/image_device.h"
+#include "engine/resources/resource_path.h"
 
 namespace engine {
 namespace {
@@ -16,20 +13,6 @@ std::map<std::string, std::shared_ptr<ComputeShader>, std::less<>>& Cache() {
   return cache;
 }
 
-// Resource paths come from content; keep them inside the Resources folder.
-bool SafePath(std::string_view path) {
-  if (path.empty() || path.front() == '/') return false;
-  if (path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos)
-    return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    const std::string_view part = path.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
 }  // namespace
 
 ComputeShader::ComputeShader(std::string path, std::string source)
@@ -45,21 +28,19 @@ ComputeShader::~ComputeShader() {
 std::shared_ptr<ComputeShader> ComputeShader::Load(std::string_view resourcePath) {
   auto& cache = Cache();
   if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
-  if (!SafePath(resourcePath)) {
+  if (!IsValidResourcePath(resourcePath)) {
     Log::Error("Compute program path rejected (must be a relative path inside Resources): " +
                std::string(resourcePath));
     return nullptr;
   }
-  const std::filesystem::path file = std::filesystem::path(Application::contentPath()) /
-                                     "Resources" / (std::string(resourcePath) + ".comp");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("Compute program not found: " + std::string(resourcePath));
+  std::string why;
+  auto source = ReadResourceText(resourcePath, ".comp", why);
+  if (!source) {
+    Log::Error("Compute program not found: " + std::string(resourcePath) + " (" + why + ")");
     return nullptr;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::shared_ptr<ComputeShader> shader(new ComputeShader(std::string(resourcePath), ss.str()));
+  std::shared_ptr<ComputeShader> shader(
+      new ComputeShader(std::string(resourcePath), std::move(*source)));
   cache.emplace(std::string(resourcePath), shader);
   return shader;
 }

@@ -3,10 +3,10 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/resources/resource_path.h"
 
 namespace engine {
 namespace {
@@ -24,25 +24,10 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Resource paths come from content; keep them inside the Resources folder.
-bool SafeResourcePath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-  if (path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos)
-    return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    const std::string_view part = path.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 // The built-in shaders, or a program <content>/shaders/<name>.frag.
 bool ShaderExists(const std::string& name) {
   if (name == "Lit" || name == "Unlit") return true;
-  if (!SafeResourcePath(name)) return false;
+  if (!IsValidResourcePath(name)) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(
       std::filesystem::path(Application::contentPath()) / "shaders" / (name + ".frag"), ec);
@@ -238,19 +223,18 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, std::strin
 std::shared_ptr<Material> Material::Load(std::string_view resourcePath) {
   auto& cache = Cache();
   if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
-  if (!SafeResourcePath(resourcePath)) {
+  if (!IsValidResourcePath(resourcePath)) {
     Log::Error("Material path rejected (must be a relative path inside Resources): " +
                std::string(resourcePath));
     return nullptr;
   }
-  const std::filesystem::path file = std::filesystem::path(Application::contentPath()) /
-                                     "Resources" / (std::string(resourcePath) + ".json");
-  std::ifstream in(file);
-  if (!in) {
-    Log::Error("Material not found: " + std::string(resourcePath));
+  std::string why;
+  auto text = ReadResourceText(resourcePath, ".json", why);
+  if (!text) {
+    Log::Error("Material not found: " + std::string(resourcePath) + " (" + why + ")");
     return nullptr;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   if (j.is_discarded()) {
     Log::Error("Material " + std::string(resourcePath) + ": not valid JSON");
     return nullptr;

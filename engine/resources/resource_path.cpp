@@ -1,5 +1,7 @@
 #include "engine/resources/resource_path.h"
 
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "engine/core/application.h"
@@ -7,6 +9,7 @@
 namespace engine {
 namespace {
 constexpr std::size_t kMaxPathLength = 1024;
+constexpr std::uintmax_t kMaxFileSize = 64u << 20;
 
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -97,6 +100,34 @@ std::optional<std::filesystem::path> ResolveResourceFile(std::string_view path,
   }
   Fail(error, "no such file (looked for " + (tried.empty() ? std::string("nothing") : tried) + ")");
   return std::nullopt;
+}
+
+std::optional<std::string> ReadResourceFile(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    error = "cannot read " + file.string() + ": " + ec.message();
+    return std::nullopt;
+  }
+  if (size > kMaxFileSize) {
+    error = file.string() + " is too large (" + std::to_string(size) + " bytes)";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  return std::move(text).str();
+}
+
+std::optional<std::string> ReadResourceText(std::string_view path, const std::string& extension,
+                                            std::string& error) {
+  const auto file = ResolveResourceFile(path, {extension}, &error);
+  if (!file) return std::nullopt;
+  return ReadResourceFile(*file, error);
 }
 
 }  // namespace engine

@@ -24,4 +24,11 @@ std::optional<std::filesystem::path> ResolveResourceFile(std::string_view path,
                                                          const std::vector<std::string>& extensions,
                                                          std::string* error = nullptr);
 
+// Reads a resolved resource file whole (64 MiB at most: content files are far smaller).
+std::optional<std::string> ReadResourceFile(const std::filesystem::path& file, std::string& error);
+
+// Resolves `path` + `extension` as above and reads the file whole.
+std::optional<std::string> ReadResourceText(std::string_view path, const std::string& extension,
+                                            std::string& error);
+
 }  // namespace engine

@@ -17,32 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxNesting = 16;
-constexpr std::uintmax_t kMaxFileSize = 64u << 20;
 
 std::map<std::string, std::shared_ptr<const Template>, std::less<>>& Cache() {
   static std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
   return cache;
-}
-
-std::optional<std::string> ReadFile(const fs::path& file, std::string& error) {
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec) {
-    error = "cannot read " + file.string() + ": " + ec.message();
-    return std::nullopt;
-  }
-  if (size > kMaxFileSize) {
-    error = file.string() + " is too large (" + std::to_string(size) + " bytes)";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    error = "cannot read " + file.string();
-    return std::nullopt;
-  }
-  return std::move(text).str();
 }
 
 std::string Join(const std::vector<std::string>& items, std::string_view separator) {
@@ -67,9 +45,7 @@ std::shared_ptr<const Template> Load(const std::string& path, std::vector<std::s
     error = "nested templates go deeper than " + std::to_string(kMaxNesting) + " levels";
     return nullptr;
   }
-  const auto file = ResolveResourceFile(path, {".json"}, &error);
-  if (!file) return nullptr;
-  const auto text = ReadFile(*file, error);
+  const auto text = ReadResourceText(path, ".json", error);
   if (!text) return nullptr;
   nlohmann::json root;
   if (!TemplateParser::ParseJson(*text, root, error)) return nullptr;
@@ -160,7 +136,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   const auto file = ResolveFile(path, {".txt", ".json"}, "text");
   if (!file) return std::nullopt;
   std::string error;
-  auto text = ReadFile(*file, error);
+  auto text = ReadResourceFile(*file, error);
   if (!text) Log::Error("Resources: text \"" + std::string(path) + "\" not loaded: " + error);
   return text;
 }
