@@ -75,6 +75,7 @@ Material::Material(std::string name_, std::string shader_)
 
 Material::Material(const Material& other)
     : name(other.name),
+      resourcePath(other.resourcePath),
       shader(other.shader),
       color(other.color),
       transparent(other.transparent),
@@ -247,6 +248,7 @@ std::shared_ptr<Material> Material::Load(std::string_view resourcePath) {
     Log::Error("Material " + std::string(resourcePath) + ": " + error);
     return nullptr;
   }
+  m->resourcePath = std::string(resourcePath);
   cache.emplace(std::string(resourcePath), m);
   return m;
 }

@@ -27,6 +27,9 @@ class Material {
   std::uint64_t id() const { return id_; }
 
   std::string name;
+  // The resource path it was loaded from ("" when made in code); copies keep it, so a copied
+  // renderer can load the same material again.
+  std::string resourcePath;
   std::string shader;
   Vec4 color{1.0f};
   // Drawn after the opaque pass with alpha blending and no depth writes.

@@ -95,11 +95,15 @@ void RegisterRenderComponents() {
       .Custom(Make<MeshRenderer>(
           "mesh", "text",
           [](MeshRenderer& r, const json& j, const FieldContext&, std::string& error) {
+            if (j.is_null()) {  // no mesh yet: how a copy of an empty renderer reads
+              r.SetMesh(std::shared_ptr<const Mesh>());
+              return true;
+            }
             if (!j.is_string()) return error = "expected a mesh name", false;
             if (!r.SetMesh(j.get<std::string>())) return error = "unknown mesh " + j.dump(), false;
             return true;
           },
-          [](const MeshRenderer& r) { return json(r.meshName()); }))
+          [](const MeshRenderer& r) { return r.meshName().empty() ? json() : json(r.meshName()); }))
       .Custom(Make<MeshRenderer>(
           "material", "text",
           [](MeshRenderer& r, const json& j, const FieldContext&, std::string& error) {
@@ -112,7 +116,12 @@ void RegisterRenderComponents() {
               return error = "material " + j.dump() + " did not load", false;
             return true;
           },
-          [](const MeshRenderer& r) { return json(r.sharedMaterial()->name); }))
+          // A copy loads the file the material came from; a renderer's own modified instance
+          // goes back to that file's settings (its colour is a field of its own).
+          [](const MeshRenderer& r) {
+            const std::string& path = r.sharedMaterial()->resourcePath;
+            return path.empty() ? json() : json(path);
+          }))
       .Custom(Make<MeshRenderer>(
           "color", "color",
           [](MeshRenderer& r, const json& j, const FieldContext&, std::string& error) {

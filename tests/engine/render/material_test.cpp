@@ -6,7 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/register_render_components.h"
 #include "engine/render/render_settings.h"
+#include "engine/resources/resources.h"
 #include "render_fixture.h"
 
 namespace rt {
@@ -20,7 +22,8 @@ class MaterialTest : public SceneTest {
     SceneTest::SetUp();
     saved_ = engine::Application::contentPath();
     // One folder per process: ctest runs the tests of this fixture side by side.
-    root_ = std::filesystem::path(RS_BINARY_DIR) / ("test_render_content_" + std::to_string(::getpid()));
+    root_ = std::filesystem::path(RS_BINARY_DIR) /
+            ("test_render_content_" + std::to_string(::getpid()));
     std::filesystem::remove_all(root_);
     Write("Materials/Inner/Red.json",
           R"({"shader": "Lit", "color": "#F44336", "keywords": ["_EMISSION"],
@@ -123,6 +126,33 @@ TEST_F(MaterialTest, WritingARenderersMaterialCopiesItOnceAndLeavesTheSharedOneA
   EXPECT_EQ(b->color(), Vec4(0, 0, 1, 1));
   b->ClearColor();
   EXPECT_EQ(b->color(), red->color);
+}
+
+TEST_F(MaterialTest, ACopiedRendererLoadsTheSameMaterialFile) {
+  engine::RegisterRenderComponents();
+  auto red = engine::Material::Load("Materials/Inner/Red");
+  ASSERT_NE(red, nullptr);
+  auto* original = scene().CreateObject("Original");
+  original->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(red);
+  auto* tinted = scene().CreateObject("Tinted");
+  auto* own = tinted->AddComponent<engine::MeshRenderer>();
+  own->SetSharedMaterial(red);
+  own->material().SetColor("_Color", Vec4(0, 1, 0, 1));
+  auto* plain = scene().CreateObject("Plain");
+  plain->AddComponent<engine::MeshRenderer>();
+
+  engine::LogCapture log;
+  auto* copy = engine::Resources::CloneTemplate(*original);
+  auto* tintedCopy = engine::Resources::CloneTemplate(*tinted);
+  auto* plainCopy = engine::Resources::CloneTemplate(*plain);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(tintedCopy, nullptr);
+  ASSERT_NE(plainCopy, nullptr);
+  EXPECT_FALSE(log.Contains("leaves out"));
+  EXPECT_EQ(copy->GetComponent<engine::MeshRenderer>()->sharedMaterial(), red);
+  EXPECT_EQ(tintedCopy->GetComponent<engine::MeshRenderer>()->sharedMaterial(), red);
+  EXPECT_EQ(plainCopy->GetComponent<engine::MeshRenderer>()->sharedMaterial(),
+            engine::Material::Default());
 }
 
 }  // namespace
