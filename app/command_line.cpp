@@ -124,6 +124,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
           ->type_name("N")
           ->check(Whole<std::int64_t>(0, 1024));
   cli.add_flag("--stats", o.stats, "Print frame-time, draw-call and instance counts at exit");
+  cli.add_flag("--debug-panel", o.debugPanel,
+               "Open the debug options panel from the start (F1 toggles it in a window)");
   cli.add_option("--scene", o.scene, "Run the content scene Scenes/NAME instead of the game")
       ->type_name("NAME");
   cli.add_flag("--list-scenes", o.listScenes, "Print the names of the content scenes and exit");

@@ -26,6 +26,7 @@ struct Options {
   int height = 960;
   std::optional<int> workers;  // 0: the machine's cores
   bool stats = false;
+  bool debugPanel = false;         // the debug options panel open from the first frame
   std::string scene;               // a content scene to run instead of the game; "" for the game
   bool listScenes = false;         // print the scene names and exit
   std::vector<std::string> watch;  // object names whose poses each trace line carries

@@ -24,6 +24,9 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#if RS_DEBUG_PANEL
+#include "engine/debug/panel/debug_panel.h"
+#endif
 #include "engine/input/input.h"
 #include "engine/jobs/parallel.h"
 #include "engine/math/random.h"
@@ -113,6 +116,26 @@ void ApplyEngineOptions(const Options& o) {
   if (o.workers) engine::Jobs::SetWorkerCount(*o.workers);
 }
 
+// The panel is part of every build that has it and draws only when shown.
+void InstallDebugPanel(const Options& o, const Display& d) {
+#if RS_DEBUG_PANEL
+  if (d.gpu) {
+    engine::DebugPanel::Install(o.debugPanel);
+  } else if (o.debugPanel) {
+    engine::Log::Warning("--debug-panel: no drawing surface (headless runs need --screenshot)");
+  }
+#else
+  (void)d;
+  if (o.debugPanel) engine::Log::Warning("--debug-panel: this build has no debug panel");
+#endif
+}
+
+void UninstallDebugPanel() {
+#if RS_DEBUG_PANEL
+  engine::DebugPanel::Uninstall();
+#endif
+}
+
 bool ShouldStop(const Options& o, std::int64_t framesRun) {
   if (gStopRequested || engine::Application::quitRequested()) return true;
   if (o.frames && framesRun >= *o.frames) return true;
@@ -171,6 +194,7 @@ int Run(const Options& given, const GameHooks& hooks) {
     engine::Input::SetScreenSize(engine::Window::width(), engine::Window::height());
   }
   engine::Input::SetScript(o.inputScript);
+  InstallDebugPanel(o, display);
 
   int eventListener = 0, pumpHook = 0;
   if (!display.headless) {
@@ -198,6 +222,7 @@ int Run(const Options& given, const GameHooks& hooks) {
     if (hooks.shutdown) hooks.shutdown();
     if (pumpHook) engine::Runtime::Get().RemoveHook(pumpHook);
     if (eventListener) engine::Window::RemoveEventListener(eventListener);
+    UninstallDebugPanel();
     if (display.gpu) engine::Renderer::Install(nullptr);
     return 2;
   }
@@ -274,8 +299,7 @@ int Run(const Options& given, const GameHooks& hooks) {
   std::signal(SIGTERM, previousTerm);
 
   int status = 0;
-  if (!o.screenshotPath.empty() &&
-      !engine::Renderer::Get().SaveScreenshot(o.screenshotPath)) {
+  if (!o.screenshotPath.empty() && !engine::Renderer::Get().SaveScreenshot(o.screenshotPath)) {
     std::fprintf(stderr, "ropeswarm: --screenshot: could not write %s\n", o.screenshotPath.c_str());
     status = 1;
   }
@@ -293,6 +317,7 @@ int Run(const Options& given, const GameHooks& hooks) {
 
   if (pumpHook) engine::Runtime::Get().RemoveHook(pumpHook);
   if (eventListener) engine::Window::RemoveEventListener(eventListener);
+  UninstallDebugPanel();
   // GL objects are freed while their context lives. The window itself goes with the process:
   // closing it would unload the GL driver and hide the driver's own allocations (which the
   // leak checker of sanitizer builds is told to ignore) behind an unknown module.

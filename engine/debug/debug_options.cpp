@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -12,6 +13,48 @@ std::vector<DebugOptions::Option>& Options() {
   return options;
 }
 }  // namespace
+
+DebugOptions::Option DebugOptions::Number(std::string name, std::string category, Kind kind,
+                                          std::optional<double> min, std::optional<double> max,
+                                          std::function<double()> get,
+                                          std::function<void(double)> set) {
+  Option o;
+  o.name = std::move(name);
+  o.category = std::move(category);
+  o.kind = kind;
+  o.min = min;
+  o.max = max;
+  o.get = std::move(get);
+  o.set = std::move(set);
+  return o;
+}
+
+DebugOptions::Option DebugOptions::Action(std::string name, std::string category,
+                                          std::function<void()> run) {
+  Option o;
+  o.name = std::move(name);
+  o.category = std::move(category);
+  o.kind = Kind::Action;
+  o.set = [run = std::move(run)](double) {
+    if (run) run();
+  };
+  return o;
+}
+
+DebugOptions::Option DebugOptions::Choice(std::string name, std::string category,
+                                          std::vector<std::string> labels, std::function<int()> get,
+                                          std::function<void(int)> set) {
+  Option o;
+  o.name = std::move(name);
+  o.category = std::move(category);
+  o.kind = Kind::Choice;
+  o.min = 0.0;
+  o.max = labels.empty() ? 0.0 : static_cast<double>(labels.size() - 1);
+  o.choices = std::move(labels);
+  if (get) o.get = [get = std::move(get)] { return static_cast<double>(get()); };
+  if (set) o.set = [set = std::move(set)](double v) { set(static_cast<int>(v)); };
+  return o;
+}
 
 void DebugOptions::Add(Option option) {
   auto& options = Options();
@@ -53,10 +96,27 @@ bool DebugOptions::Set(std::string_view name, double value) {
     Log::Error("DebugOptions: \"" + std::string(name) + "\" needs a finite value");
     return false;
   }
-  if (o->kind == Kind::Int) value = std::clamp(std::trunc(value), -2147483648.0, 2147483647.0);
-  if (o->min) value = std::max(value, *o->min);
-  if (o->max) value = std::min(value, *o->max);
-  if (o->set) o->set(value);
+  switch (o->kind) {
+    case Kind::Action:
+      break;
+    case Kind::Choice:
+      if (o->choices.empty()) {
+        Log::Error("DebugOptions: \"" + std::string(name) + "\" has no choices");
+        return false;
+      }
+      value = std::clamp(std::trunc(value), 0.0, static_cast<double>(o->choices.size() - 1));
+      break;
+    case Kind::Int:
+      value = std::clamp(std::trunc(value), -2147483648.0, 2147483647.0);
+      [[fallthrough]];
+    case Kind::Float:
+      if (o->min) value = std::max(value, *o->min);
+      if (o->max) value = std::min(value, *o->max);
+      break;
+  }
+  // The setter may add or remove options: call a copy, not the entry it could replace.
+  const std::function<void(double)> set = o->set;
+  if (set) set(value);
   return true;
 }
 

@@ -23,6 +23,7 @@ struct State {
   int swapInterval = -2;  // unknown
   int nextListener = 1;
   std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> listeners;
+  std::function<bool(const SDL_Event&)> filter;
   std::chrono::steady_clock::time_point lastSwap{};
 };
 State& S() {
@@ -138,6 +139,10 @@ void Window::RemoveEventListener(int id) {
   std::erase_if(S().listeners, [id](const auto& l) { return l.first == id; });
 }
 
+void Window::SetEventFilter(std::function<bool(const SDL_Event&)> filter) {
+  S().filter = std::move(filter);
+}
+
 void Window::PollEvents() {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_EVENTS)) return;
   State& s = S();
@@ -168,6 +173,7 @@ void Window::PollEvents() {
       default:
         break;
     }
+    if (s.filter && s.filter(e)) continue;
     const auto listeners = s.listeners;
     for (const auto& [id, fn] : listeners) fn(e);
   }

@@ -39,6 +39,9 @@ class Window {
   // Every SDL event PollEvents takes goes to every listener, in the order they were added.
   static int AddEventListener(std::function<void(const SDL_Event&)> listener);
   static void RemoveEventListener(int id);
+  // Asked about every event after the window's own handling and before the listeners: true
+  // keeps it from them (a debug panel that has the pointer). One filter; an empty one clears.
+  static void SetEventFilter(std::function<bool(const SDL_Event&)> filter);
   // Drains SDL's queue: a quit request calls Application::Quit, a resize updates the screen
   // size, minimising / restoring pauses / resumes the application; then the listeners.
   // Call once per frame in Phase::Input. Does nothing when SDL video is not running.

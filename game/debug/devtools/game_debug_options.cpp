@@ -21,23 +21,22 @@ void GameDebugOptions::Register(std::function<GameData*()> data) {
     data = [] { return Main::Instance() ? &Main::Instance()->GetGameData() : nullptr; };
   }
   using engine::DebugOptions;
-  DebugOptions::Add({"SetLevel", "Player", DebugOptions::Kind::Int, std::nullopt, std::nullopt,
-                     [data] {
-                       GameData* d = data();
-                       return d && d->playerData() ? static_cast<double>(d->playerData()->level())
-                                                   : 0.0;
-                     },
-                     [data](double v) {
-                       if (GameData* d = data()) SetLevel(*d, static_cast<int>(v));
-                     }});
-  DebugOptions::Add({"SetSensitivity", "Input", DebugOptions::Kind::Float, 1.0, 2.0,
-                     [data] {
-                       GameData* d = data();
-                       return d && d->configData()
-                                  ? static_cast<double>(d->configData()->sensitivity)
-                                  : 0.0;
-                     },
-                     [data](double v) {
-                       if (GameData* d = data()) SetSensitivity(*d, static_cast<float>(v));
-                     }});
+  DebugOptions::Add(DebugOptions::Number(
+      "SetLevel", "Player", DebugOptions::Kind::Int, std::nullopt, std::nullopt,
+      [data] {
+        GameData* d = data();
+        return d && d->playerData() ? static_cast<double>(d->playerData()->level()) : 0.0;
+      },
+      [data](double v) {
+        if (GameData* d = data()) SetLevel(*d, static_cast<int>(v));
+      }));
+  DebugOptions::Add(DebugOptions::Number(
+      "SetSensitivity", "Input", DebugOptions::Kind::Float, 1.0, 2.0,
+      [data] {
+        GameData* d = data();
+        return d && d->configData() ? static_cast<double>(d->configData()->sensitivity) : 0.0;
+      },
+      [data](double v) {
+        if (GameData* d = data()) SetSensitivity(*d, static_cast<float>(v));
+      }));
 }

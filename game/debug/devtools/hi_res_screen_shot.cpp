@@ -6,6 +6,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/debug/debug_options.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 
@@ -55,6 +56,15 @@ std::vector<std::string> HiResScreenShot::TakeShot() {
   }
   takeHiResShot = false;
   return written;
+}
+
+void HiResScreenShot::Start() {
+  engine::DebugOptions::Add(
+      engine::DebugOptions::Action(kOption, "Screenshot", [this] { TakeHiResShot(); }));
+}
+
+void HiResScreenShot::OnDestroy() {
+  engine::DebugOptions::Remove(kOption);
 }
 
 void HiResScreenShot::LateUpdate() {

@@ -6,8 +6,9 @@
 #include "engine/core/component.h"
 
 // Renders the main camera at fixed sizes into an offscreen target and writes one PNG per size
-// to "<data folder>/ScreenshotCapture/". Key "k" or TakeHiResShot() asks for a capture, served
-// after the frame's updates. A name already taken (two captures in one second) gets "_2",
+// to "<data folder>/ScreenshotCapture/". Key "k", TakeHiResShot() or the debug option
+// "TakeHiResShot" (a button, category "Screenshot") asks for a capture, served after the
+// frame's updates. A name already taken (two captures in one second) gets "_2",
 // "_3", ... before ".png" rather than replacing the earlier file.
 class HiResScreenShot : public engine::Component {
  public:
@@ -21,6 +22,10 @@ class HiResScreenShot : public engine::Component {
   // "<data>/ScreenshotCapture/screen_<w>x<h>_<yyyy-MM-dd_HH-mm-ss>.png", local time now.
   static std::string ScreenShotName(int width, int height);
 
+  static constexpr const char* kOption = "TakeHiResShot";
+
+  void Start() override;
+  void OnDestroy() override;
   void LateUpdate() override;
   const char* typeName() const override { return "HiResScreenShot"; }
 };

@@ -7,10 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/debug/debug_options.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
+#include "game/debug/editor_scene/editor_panel_options.h"
 #include "game/leveleditor/tools/level_creator_tools.h"
 #include "game/leveleditor/tools/level_data_saver.h"
 #include "game/leveleditor/tools/level_editor.h"
@@ -26,15 +26,35 @@ void EditorSceneDriver::Start() {
     }
   }
   SetMarkerMode(markerMode);
-  engine::DebugOptions::Add({kLevelOption, "Editor", engine::DebugOptions::Kind::Int, 1.0, 100000.0,
-                             [this] { return saver ? static_cast<double>(saver->levelNo) : 0.0; },
-                             [this](double v) {
-                               if (saver) saver->levelNo = static_cast<std::int32_t>(v);
-                             }});
+  EditorPanelOptions::Register(*this);
 }
 
 void EditorSceneDriver::OnDestroy() {
-  engine::DebugOptions::Remove(kLevelOption);
+  EditorPanelOptions::Unregister();
+}
+
+bool EditorSceneDriver::Take(Request r) {
+  const bool asked = (requests_ & Bit(r)) != 0;
+  requests_ &= ~Bit(r);
+  return asked;
+}
+
+void EditorSceneDriver::ServePatternRequests() {
+  constexpr Request kPattern[] = {
+      Request::AddPattern, Request::SavePattern,     Request::UndoMarker, Request::DeletePattern,
+      Request::NewPattern, Request::PreviousPattern, Request::NextPattern};
+  std::uint32_t asked = 0;
+  for (Request r : kPattern) asked |= requests_ & Bit(r);
+  if (!asked || !patternEditor) return;
+  // The markers live in the pattern editor's area: show it.
+  if (!markerMode) SetMarkerMode(true);
+  if (Take(Request::AddPattern)) patternEditor->AddPattern();
+  if (Take(Request::SavePattern)) patternEditor->Save();
+  if (Take(Request::UndoMarker)) patternEditor->Undo();
+  if (Take(Request::DeletePattern)) patternEditor->Delete();
+  if (Take(Request::NewPattern)) patternEditor->CreateTemplate();
+  if (Take(Request::PreviousPattern)) patternEditor->CreateBeforePattern();
+  if (Take(Request::NextPattern)) patternEditor->CreateNextPattern();
 }
 
 void EditorSceneDriver::SetMarkerMode(bool on) {
@@ -159,14 +179,22 @@ void EditorSceneDriver::RemovePicked() {
 void EditorSceneDriver::Update() {
   using engine::Input;
   if (Input::GetKeyDown("m")) SetMarkerMode(!markerMode);
-  if (Input::GetKeyDown("return") && saver) saver->SaveLevelData();
+  if ((Input::GetKeyDown("return") || Take(Request::SaveLevelData)) && saver)
+    saver->SaveLevelData();
   if (tools) {
-    if (Input::GetKeyDown("b")) tools->CreateBladeGrid();
-    if (Input::GetKeyDown("h")) tools->CreateShape();
-    if (Input::GetKeyDown("g")) tools->CreateBuildings();
+    if (Input::GetKeyDown("b") || Take(Request::CreateBladeGrid)) tools->CreateBladeGrid();
+    if (Input::GetKeyDown("h") || Take(Request::CreateShape)) tools->CreateShape();
+    if (Input::GetKeyDown("g") || Take(Request::CreateBuildings)) tools->CreateBuildings();
     if (Input::GetKeyDown("tab"))
       tools->shapeType = static_cast<ShapeType>((static_cast<int>(tools->shapeType) + 1) % 4);
   }
+  ServePatternRequests();
+  // Panel requests for obstacles are served in either mode; keys and the pointer only on
+  // the course.
+  if (Take(Request::AddObstacle)) AddObstacle(lastGround_);
+  if (Take(Request::SetObstacleType)) SetObstacleType(requestedType);
+  if (Take(Request::RemoveObstacle)) RemovePicked();
+  requests_ = 0;  // asked for without the component they need
   if (markerMode) return;
   HandlePointer();
   if (Input::GetKeyDown("o")) AddObstacle(lastGround_);
