@@ -119,7 +119,7 @@ PanelRect DebugPanelLayout::Draw(bool* open, const Edit& edit, std::vector<Item>
   ImGui::SetNextWindowBgAlpha(0.88f);
   PanelRect rect;
   if (ImGui::Begin(kWindowTitle, open, ImGuiWindowFlags_AlwaysAutoResize)) {
-    ImGui::PushItemWidth(170.0f);
+    ImGui::PushItemWidth(kItemWidth);
     // Categories in the order of their first option; no list is built, so an open panel
     // allocates nothing per frame either.
     const std::vector<Option>& options = DebugOptions::all();

@@ -20,6 +20,7 @@ struct PanelRect {
 class DebugPanelLayout {
  public:
   static constexpr double kMaxSliderSpan = 1000.0;
+  static constexpr float kItemWidth = 170.0f;  // a widget's width, its label beside it
   static constexpr const char* kWindowTitle = "Debug options";
 
   // What an edit does with its option and the widget's value (the panel queues it). It must
