@@ -2,7 +2,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -19,6 +22,43 @@ extern "C" const char* __lsan_default_suppressions() {
          "llvmpipe\n"
          "leak:libdrm\nleak:libglapi\nleak:libSDL2\n";
 }
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Every operator new of this binary is counted while `counting` is set. GCC 12 sees the
+// inlined replacement pair with gtest's `new TestClass` and reports a mismatch that is not
+// there.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+// std::stable_sort's buffer comes from the nothrow form and goes back through the sized delete.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 using engine::DebugPanel;
@@ -76,6 +116,13 @@ class DebugPanelTest : public ::testing::Test {
     SDL_PushEvent(&e);
   }
   static std::size_t Fingers() { return engine::Input::fingers().size(); }
+  long AllocationsOver(int frames) {
+    allocations = 0;
+    counting = true;
+    Step(frames);
+    counting = false;
+    return allocations;
+  }
 
   int listener_ = 0;
   int gameDowns = 0;
@@ -126,6 +173,22 @@ TEST_F(DebugPanelTest, AScriptedF1HidesAndShowsItAndHiddenItKeepsNothing) {
   engine::Input::Inject(f1);
   Step(2);
   EXPECT_TRUE(DebugPanel::visible());
+}
+
+// Installed but hidden, the panel adds nothing to a frame's allocations (whatever the
+// renderer's own frame costs).
+TEST_F(DebugPanelTest, HiddenItAllocatesNothingPerFrame) {
+  Step(5);
+  const long without = AllocationsOver(30);
+  ASSERT_TRUE(DebugPanel::Install(false));
+  Step(5);
+  EXPECT_EQ(AllocationsOver(30), without);
+  // Shown and hidden again, it leaves nothing running either.
+  DebugPanel::SetVisible(true);
+  Step(5);
+  DebugPanel::SetVisible(false);
+  Step(5);
+  EXPECT_EQ(AllocationsOver(30), without);
 }
 
 }  // namespace
