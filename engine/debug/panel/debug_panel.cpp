@@ -34,7 +34,12 @@ struct State {
   // Where the panel and the corner button were drawn last frame (empty when not drawn).
   PanelRect panelRect, buttonRect;
   bool mouseOwned = false;
-  SDL_FingerID ownedTouches[kMaxOwnedTouches] = {};
+  bool mouseOnButton = false;  // the owned press began on the corner button
+  struct OwnedTouch {
+    SDL_FingerID id = 0;
+    bool onButton = false;
+  };
+  OwnedTouch ownedTouches[kMaxOwnedTouches] = {};
   int ownedTouchCount = 0;
   DebugPanelLayout::Edit edit;
 };
@@ -109,7 +114,9 @@ void DrawFrame() {
                                         ImGuiWindowFlags_AlwaysAutoResize |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
     if (ImGui::Begin("##DebugPanelToggle", nullptr, kFlags)) {
-      if (ImGui::Button(kToggleButton)) s.toggleRequested = true;
+      // Drawn here, pressed through FilterEvent: a touch also arrives as a mouse click made up
+      // by SDL, and one tap must toggle once.
+      ImGui::Button(kToggleButton, ImVec2(56.0f, 32.0f));  // big enough for a fingertip
     }
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     s.buttonRect = {pos.x, pos.y, pos.x + size.x, pos.y + size.y};
@@ -148,10 +155,15 @@ bool OverPanel(float x, float y) {
   return s.panelRect.Contains(x, y) || s.buttonRect.Contains(x, y);
 }
 
-int OwnedTouch(SDL_FingerID id) {
+// A press and its release both on the corner button is a tap on it.
+bool OnButton(float x, float y) {
+  return S().buttonRect.Contains(x, y);
+}
+
+int OwnedTouchIndex(SDL_FingerID id) {
   const State& s = S();
   for (int i = 0; i < s.ownedTouchCount; ++i) {
-    if (s.ownedTouches[i] == id) return i;
+    if (s.ownedTouches[i].id == id) return i;
   }
   return -1;
 }
@@ -164,12 +176,17 @@ bool FilterTouch(const SDL_TouchFingerEvent& f, Uint32 type, bool drawing) {
     const float x = f.x * static_cast<float>(Window::width());
     const float y = f.y * static_cast<float>(Window::height());
     if (!drawing || !OverPanel(x, y) || s.ownedTouchCount == kMaxOwnedTouches) return false;
-    s.ownedTouches[s.ownedTouchCount++] = f.fingerId;
+    s.ownedTouches[s.ownedTouchCount++] = {f.fingerId, OnButton(x, y)};
     return true;
   }
-  const int i = OwnedTouch(f.fingerId);
+  const int i = OwnedTouchIndex(f.fingerId);
   if (i < 0) return false;
-  if (type == SDL_FINGERUP) s.ownedTouches[i] = s.ownedTouches[--s.ownedTouchCount];
+  if (type == SDL_FINGERUP) {
+    const float x = f.x * static_cast<float>(Window::width());
+    const float y = f.y * static_cast<float>(Window::height());
+    if (s.ownedTouches[i].onButton && OnButton(x, y)) s.toggleRequested = true;
+    s.ownedTouches[i] = s.ownedTouches[--s.ownedTouchCount];
+  }
   return true;
 }
 
@@ -197,12 +214,18 @@ bool DebugPanel::FilterEvent(const SDL_Event& event) {
           OverPanel(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) ||
           ImGui::GetIO().WantCaptureMouse) {
         s.mouseOwned = true;
+        s.mouseOnButton =
+            OnButton(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         return true;
       }
       return false;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || !s.mouseOwned) return false;
+      if (s.mouseOnButton &&
+          OnButton(static_cast<float>(event.button.x), static_cast<float>(event.button.y)))
+        s.toggleRequested = true;
       s.mouseOwned = false;
+      s.mouseOnButton = false;
       return true;
     case SDL_MOUSEMOTION:
       return s.mouseOwned && event.motion.which != SDL_TOUCH_MOUSEID;

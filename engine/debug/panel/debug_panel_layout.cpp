@@ -114,7 +114,8 @@ bool SeenBefore(const std::vector<Option>& options, std::size_t i) {
 PanelRect DebugPanelLayout::Draw(bool* open, const Edit& edit, std::vector<Item>* items) {
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos(ImVec2(8.0f, 8.0f), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
+  // At least as wide as its title, which an auto-sized window does not measure.
+  ImGui::SetNextWindowSizeConstraints(ImVec2(200.0f, 0.0f),
                                       ImVec2(FLT_MAX, std::max(64.0f, io.DisplaySize.y - 16.0f)));
   ImGui::SetNextWindowBgAlpha(0.88f);
   PanelRect rect;

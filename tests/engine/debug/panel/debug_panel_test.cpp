@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/debug/debug_options.h"
@@ -189,6 +191,38 @@ TEST_F(DebugPanelTest, HiddenItAllocatesNothingPerFrame) {
   DebugPanel::SetVisible(false);
   Step(5);
   EXPECT_EQ(AllocationsOver(30), without);
+}
+
+// The corner button appears once the screen has been touched; a tap on it opens the panel and
+// is not the game's.
+TEST_F(DebugPanelTest, OnATouchScreenTheCornerButtonOpensThePanel) {
+  ASSERT_TRUE(DebugPanel::Install(false));
+  auto corner = [] {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    engine::Renderer::Get().ReadPixels(rgba, w, h);
+    std::vector<std::uint8_t> out;
+    for (int y = h - 40; y < h - 12; ++y) {  // rows 12 to 40 from the top
+      const auto* row = rgba.data() + (static_cast<std::size_t>(y) * w + 480) * 4;
+      out.insert(out.end(), row, row + 50 * 4);
+    }
+    return out;
+  };
+  Step(3);
+  const auto before = corner();
+  Touch(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+  Step();
+  EXPECT_EQ(Fingers(), 1u);  // the first touch is the game's
+  Touch(SDL_FINGERUP, 1, 0.5f, 0.5f);
+  Step(3);
+  EXPECT_NE(corner(), before);
+  EXPECT_FALSE(DebugPanel::visible());
+  Touch(SDL_FINGERDOWN, 2, 505.0f / 540, 25.0f / 960);
+  Step();
+  EXPECT_EQ(Fingers(), 0u);
+  Touch(SDL_FINGERUP, 2, 505.0f / 540, 25.0f / 960);
+  Step(2);
+  EXPECT_TRUE(DebugPanel::visible());
 }
 
 }  // namespace
