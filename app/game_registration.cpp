@@ -55,6 +55,7 @@ void FillTrace(TraceFrame& frame) {
     frame.outcome = session->isLevelCompleted ? "win" : "lose";
     frame.extra["reason"] = session->endReason;
     frame.extra["coinsEarned"] = session->coinsEarned;
+    frame.extra["boardPrize"] = session->boardPrize;
   }
 }
 

@@ -44,8 +44,8 @@ TEST(ScenarioEndCard, RetryAfterAFallReplaysTheSameLevel) {
   }
 }
 
-// A win pays coins by the crowd left; NEXT goes on to level 2; the coins are what the card
-// showed, and a new run reads them back from the store.
+// A win pays coins by the crowd left and the end board piece reached; NEXT goes on to level 2; the
+// coins are what the card showed, and a new run reads them back from the store.
 TEST(ScenarioEndCard, NextAdvancesAndTheCoinsOfTheWinAreKept) {
   const auto run = RunApp("next_coins", "--autoplay --seed 1 --frames 1800");
   ASSERT_EQ(run.exitStatus, 0);
@@ -55,7 +55,10 @@ TEST(ScenarioEndCard, NextAdvancesAndTheCoinsOfTheWinAreKept) {
   EXPECT_EQ((*end)["reason"], "enemy");
   const int earned = (*end)["coinsEarned"].get<int>();
   EXPECT_GE(earned, 10);
-  EXPECT_EQ(earned, std::max(10, 2 * (*end)["crowds"][0].get<int>()));
+  // The bot's last swing lands it on the end board: a piece's "+100" ... "+500" is paid too.
+  const int prize = (*end)["boardPrize"].get<int>();
+  EXPECT_TRUE(prize >= 100 && prize <= 500 && prize % 100 == 0) << prize;
+  EXPECT_EQ(earned, std::max(10, 2 * (*end)["crowds"][0].get<int>()) + prize);
   EXPECT_EQ(run.trace.front()["coins"], 0);
   EXPECT_EQ((*end)["coins"], earned);
   EXPECT_EQ(run.trace.back()["level"], 2);

@@ -52,6 +52,11 @@ void EndGameMenu::OnBeforeAppear() {
   show(nextButton, won);
   show(retryButton, !won);
   ShowCoins(won && session ? session->coinsEarned : -1);
+  if (prizeText) {
+    prizeText->text =
+        won && session ? LevelEnd::PrizeCaption(session->boardPrize, session->coinsEarned) : "";
+    prizeText->gameObject().SetActive(!prizeText->text.empty());
+  }
 }
 
 std::string EndGameMenu::CoinCaption(int shown) {

@@ -28,6 +28,7 @@ class EndGameMenu : public Menu {
   // Editor-set, each optional.
   engine::Text* reasonText = nullptr;
   engine::Text* coinsText = nullptr;  // the coins of a win, "+N"; its object shows on a win
+  engine::Text* prizeText = nullptr;  // what the end board and the crowd paid of them
   engine::Button* nextButton = nullptr;
   engine::Button* retryButton = nullptr;
   engine::Button* homeButton = nullptr;

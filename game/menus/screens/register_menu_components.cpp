@@ -57,6 +57,7 @@ void RegisterMenuComponents() {
       .Ref("currencyText", &EndGameMenu::currencyText)
       .Ref("reasonText", &EndGameMenu::reasonText)
       .Ref("coinsText", &EndGameMenu::coinsText)
+      .Ref("prizeText", &EndGameMenu::prizeText)
       .Ref("nextButton", &EndGameMenu::nextButton)
       .Ref("retryButton", &EndGameMenu::retryButton)
       .Ref("homeButton", &EndGameMenu::homeButton)

@@ -36,6 +36,7 @@
 #include "game/services/util/register_util_components.h"
 #include "game/session/game_services.h"
 #include "game/session/feedback/register_feedback_components.h"
+#include "game/session/finish/register_finish_components.h"
 #include "game/session/level/register_level_components.h"
 #include "game/session/main.h"
 #include "game/session/register_session_components.h"
@@ -74,6 +75,7 @@ void GameBoot::RegisterAllComponents() {
   RegisterWidgetComponents();
   RegisterLegacySceneComponents();
   RegisterSessionComponents();
+  RegisterFinishComponents();
   RegisterMazeComponents();
   RegisterEffectComponents();
   RegisterSteeringSceneComponents();

@@ -4,6 +4,7 @@
 
 #include "game/session/data/game_data.h"
 #include "game/views/characters/player_view_controller.h"
+#include "game/views/elements/endboard_view_controller.h"
 
 const char* LevelEnd::Reason(const SessionData& session) {
   if (session.isLevelCompleted) return kEnemyGone;
@@ -21,6 +22,23 @@ std::string LevelEnd::Caption(const std::string& reason) {
 std::int32_t LevelEnd::CoinsFor(std::int32_t clonesLeft, std::int32_t boardPrize) {
   return std::max(kMinimumCoins, kCoinsPerClone * std::max(clonesLeft, 0)) +
          std::max(boardPrize, 0);
+}
+
+std::string LevelEnd::PrizeCaption(std::int32_t boardPrize, std::int32_t coins) {
+  if (boardPrize <= 0) return "";
+  return "Board +" + std::to_string(boardPrize) + "   Crowd +" +
+         std::to_string(std::max(coins - boardPrize, 0));
+}
+
+void LevelEnd::NoteBoardPiece(SessionData& session) {
+  const PlayerViewController* player = session.player;
+  const EndboardViewController* board = session.endboard;
+  if (session.boardPrize > 0 || !session.hasCrossedFinishLine || !player || !board) return;
+  if (!board->gameObject().activeInHierarchy()) return;
+  // Standing, not passing over it in the air: the flight past the line ends here.
+  const CharacterState state = player->GetCharacterState();
+  if (state != CharacterState::Running && state != CharacterState::Battle) return;
+  session.boardPrize = board->RewardAt(player->transform().position());
 }
 
 void LevelEnd::Settle(GameData& gameData) {

@@ -27,6 +27,13 @@ class LevelEnd {
   static std::string Caption(const std::string& reason);
   // Coins for a win with `clonesLeft` clones and the end board's prize.
   static std::int32_t CoinsFor(std::int32_t clonesLeft, std::int32_t boardPrize);
+  // The win card's line under the coins: what the board and the crowd paid ("" when the
+  // board paid nothing).
+  static std::string PrizeCaption(std::int32_t boardPrize, std::int32_t coins);
+  // Called every frame: once the player is past the finish line and stands on the end
+  // board, the piece it landed on sets the session's board prize, once. A player that lands
+  // short of the board earns the first piece it runs onto; one past the far end the last.
+  static void NoteBoardPiece(SessionData& session);
   // On entering END_ANIMATION: records the reason and, for a win, the coins in the session
   // and adds them to the player's soft currency. Once per session.
   static void Settle(GameData& gameData);

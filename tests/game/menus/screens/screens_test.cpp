@@ -271,8 +271,19 @@ TEST_F(ScreensTest, EndCardShowsTheReasonOrTheCoinsAndTheMatchingButton) {
   EXPECT_TRUE(card.nextButton->gameObject().activeInHierarchy());
   EXPECT_FALSE(card.retryButton->gameObject().activeInHierarchy());
   EXPECT_NE(card.coinsText->text, "+120") << "still counting up";
+  ASSERT_NE(card.prizeText, nullptr);
+  EXPECT_FALSE(card.prizeText->gameObject().activeInHierarchy()) << "no board prize";
   Step(120);
   EXPECT_EQ(card.coinsText->text, "+120");
+
+  // A win on the end board: the card says what the board paid of the coins.
+  manager->CloseAll();
+  data.sessionData()->boardPrize = 100;
+  Show<EndGameMenu>();
+  Step(120);
+  EXPECT_EQ(card.coinsText->text, "+120");
+  EXPECT_TRUE(card.prizeText->gameObject().activeInHierarchy());
+  EXPECT_EQ(card.prizeText->text, "Board +100   Crowd +20");
 }
 
 TEST_F(ScreensTest, ButtonsWithoutASessionLogInsteadOfFailing) {
