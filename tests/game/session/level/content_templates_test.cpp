@@ -171,6 +171,7 @@ bool GroundBelow(Vec3 p, float& groundY) {
 }
 
 TEST_F(ContentTest, LevelsHaveWhatTheSessionNeeds) {
+  int lastFinalCrowds = 0;
   for (int n = 1; n <= 4; ++n) {
     const std::string path = "Levels/Level" + std::to_string(n);
     GameObject* go = engine::Resources::CloneTemplate(path);
@@ -189,10 +190,19 @@ TEST_F(ContentTest, LevelsHaveWhatTheSessionNeeds) {
     EXPECT_GT(end.z, start.z + 300.0f) << path;
     EXPECT_GT(mainEnemy.z, end.z) << path;  // the final fight comes after the line
     EXPECT_LT(mainEnemy.z - end.z, 150.0f) << path;
+    int finalCrowds = 0;  // the main enemy and its guards past the line
     for (int i = 1; i < spawns; ++i) {
       const float z = level->spawnPoints->GetChild(i)->position().z;
       EXPECT_GT(z, start.z) << path << " spawn " << i;
+      if (z > end.z) {
+        ++finalCrowds;
+        EXPECT_LE(z, mainEnemy.z) << path << " spawn " << i
+                                  << ": guards stand before the main enemy";
+      }
     }
+    EXPECT_GT(finalCrowds, lastFinalCrowds) << path << ": the final fight grows level by level";
+    EXPECT_GE(finalCrowds, 2) << path;
+    lastFinalCrowds = finalCrowds;
 
     float y = 0.0f;
     for (int i = 0; i < spawns; ++i) {
