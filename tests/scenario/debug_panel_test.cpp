@@ -53,14 +53,20 @@ std::string ReadText(const std::string& path) {
   return ss.str();
 }
 
-// The editor driven through its panel entries by option events: a sphere pair added, a blade
-// grid built, level 9 saved.
+// The editor driven through its panel entries by option events: a sphere pair added and
+// retyped to a cube (it is the picked obstacle), a blade grid of 5 built, level 9 saved, an arc
+// of 4 blocks built, and the next enemy pattern shown (which switches to the marker view).
 constexpr const char* kEdits = R"(
   {"frame":5,"type":"option","name":"ObstacleType","value":2},
   {"frame":6,"type":"option","name":"AddObstacle","value":1},
   {"frame":8,"type":"option","name":"CreateBladeGrid","value":1},
   {"frame":10,"type":"option","name":"EditorLevel","value":9},
-  {"frame":12,"type":"option","name":"SaveLevelData","value":1})";
+  {"frame":11,"type":"option","name":"ObstacleType","value":1},
+  {"frame":12,"type":"option","name":"SaveLevelData","value":1},
+  {"frame":14,"type":"option","name":"ShapeType","value":3},
+  {"frame":14,"type":"option","name":"GridW","value":4},
+  {"frame":15,"type":"option","name":"CreateShape","value":1},
+  {"frame":17,"type":"option","name":"NextPattern","value":1})";
 
 // Three runs of the editor scene with the same edits: without the panel, with it open from
 // the start, and with it opened then closed again by a scripted F1. The open panel shows in
@@ -103,22 +109,26 @@ TEST(ScenarioDebugPanel, TheOpenPanelShowsOverTheEditorAndChangesNothingElse) {
   EXPECT_EQ(ReadText(dir + "/open.dump"), dump);
   EXPECT_EQ(ReadText(dir + "/closed.dump"), dump);
 
-  // The edits themselves: the saved level holds the three scene obstacles and the sphere pair,
-  // and the blade grid of 5 stands (5 + 5 + 1 blades).
+  // The edits themselves: the saved level holds the three scene obstacles and the added one,
+  // now a cube; the blade grid of 5 stands (5 + 5 + 1 blades) beside the arc of 4.
   const json saved =
       json::parse(ReadText(open.dataDir + "/Resources/LevelData/leveldata9.txt"), nullptr, false);
   ASSERT_TRUE(saved.is_object());
   ASSERT_EQ(saved["obstacles"].size(), 4u);
-  EXPECT_EQ(saved["obstacles"][3]["obstacleType"], 2);
+  EXPECT_EQ(saved["obstacles"][3]["obstacleType"], 1);
   const json tree = json::parse(dump, nullptr, false);
-  int blades = -1;
+  json blades, shapes, camera;
   for (const json& root : tree["roots"]) {
     if (root["name"] != "Editor") continue;
     for (const json& node : root["children"]) {
-      if (node["name"] == "Blades") blades = static_cast<int>(node["children"].size());
+      if (node["name"] == "Blades") blades = node;
+      if (node["name"] == "Shapes") shapes = node;
+      if (node["name"] == "MainCamera") camera = node;
     }
   }
-  EXPECT_EQ(blades, 11);
+  EXPECT_EQ(blades["children"].size(), 11u);
+  EXPECT_EQ(shapes["children"].size(), 4u);
+  EXPECT_EQ(camera["position"], json::parse("[0, 0, -10]")) << camera.dump();
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ void EditorPanelOptions::Register(EditorSceneDriver& d) {
 
   Add(DebugOptions::Choice(
       "ObstacleType", "Obstacles", {"Square3x3", "Cube2x2x2", "Sphere2"},
-      [&d] { return static_cast<int>(d.obstacleType); },
+      [&d] { return static_cast<int>(d.shownType()); },
       [&d](int v) {
         d.requestedType = static_cast<ObstacleType>(v);
         d.Ask(Request::SetObstacleType);

@@ -169,6 +169,14 @@ void EditorSceneDriver::SetObstacleType(ObstacleType type) {
   }
 }
 
+ObstacleType EditorSceneDriver::shownType() const {
+  if (picked_) {
+    if (auto* view = picked_->GetComponent<ObstacleViewController>())
+      return view->obstacleData.obstacleType;
+  }
+  return obstacleType;
+}
+
 void EditorSceneDriver::RemovePicked() {
   if (!picked_) return;
   engine::GameObject::Destroy(picked_);

@@ -63,6 +63,8 @@ class EditorSceneDriver : public engine::Component {
   void RemovePicked();
   void SetMarkerMode(bool on);
   engine::GameObject* picked() const { return picked_; }
+  // The picked obstacle's type, or the type the next added one gets when none is picked.
+  ObstacleType shownType() const;
   void Ask(Request r) { requests_ |= Bit(r); }
   // The obstacle type a SetObstacleType request gives (the picked one is retyped).
   ObstacleType requestedType = ObstacleType::Square3x3;
