@@ -7,8 +7,8 @@ namespace engine {
 // The debug options panel over the game: Dear ImGui on the window's OpenGL context, drawn
 // after the screen overlay, listing DebugOptions (see DebugPanelLayout). F1 (a scripted "f1"
 // key too) shows and hides it; on a touch screen a small button in the top-right corner does.
-// Hidden, it costs one key test a frame and one comparison per window event, and builds
-// nothing until first shown. While it has the pointer, presses on it never reach the game's
+// Hidden, it costs one key test a frame and one comparison per window event (on a touch
+// screen it draws its button, nothing else), and builds nothing until first needed. While it has the pointer, presses on it never reach the game's
 // fingers. Its edits reach the options as option input events, applied in the next frame's
 // input phase exactly as a script's are, so an open panel leaves a run's trace unchanged.
 class DebugPanel {
