@@ -37,6 +37,7 @@
 #include "game/session/game_services.h"
 #include "game/session/feedback/register_feedback_components.h"
 #include "game/session/finish/register_finish_components.h"
+#include "game/session/presentation/register_presentation_components.h"
 #include "game/session/level/register_level_components.h"
 #include "game/session/main.h"
 #include "game/session/register_session_components.h"
@@ -82,6 +83,7 @@ void GameBoot::RegisterAllComponents() {
   RegisterMazeSceneComponents();
   RegisterEffectsSceneComponents();
   RegisterFeedbackComponents();
+  RegisterPresentationComponents();
   RegisterEditorSceneComponents();
   RegisterDevToolComponents();
   RegisterImageEffectComponents();

@@ -26,6 +26,9 @@ class SessionData {
   bool reversedMode = false;
   bool hasCrossedFinishLine = false;
   engine::Vec3 hookPoint{0.0f};
+  // The rope's end this frame while one is out (growing or anchored), for its hook.
+  engine::Vec3 ropeTip{0.0f};
+  bool ropeOut = false;
   engine::Vec3 playerSwingDisplacementLastFrame{0.0f};
   engine::Vec3 playerInputDisplacementLastFrame{0.0f};
   float timeScale = 1.0f;

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics.h"
 #include "engine/render/line_renderer.h"
 #include "game/session/data/config_data.h"
 #include "game/session/data/game_data.h"
@@ -15,7 +17,8 @@ namespace {
 constexpr float kHookWhenRiseBelow = 5.0f;  // a held jump shoots the rope once it slows
 }  // namespace
 
-SwingController::SwingController(GameData& gameData) : gameData(&gameData) {}
+SwingController::SwingController(GameData& gameData)
+    : gameData(&gameData), groundLayerMask(engine::Layers::GetMask({"Ground"})) {}
 
 engine::Vec3 SwingController::RopeDirection(float hookAngle) {
   const float a = hookAngle * engine::kDeg2Rad;
@@ -38,6 +41,14 @@ void SwingController::Execute() {
 
   switch (player->GetCharacterState()) {
     case CharacterState::Hooking: {
+      if (RopeMeetsPlatform(engine::Vec3(0.0f, p.y, p.z), dir * config.swingRopeHeight)) {
+        // Not shot: a rope whose full length would run into a platform waits, hidden, until
+        // its line is clear (the finger may stay down).
+        timeSinceShouldHook = 0.0f;
+        session->ropeOut = false;
+        DrawClonesRopes(*player, nullptr);
+        break;
+      }
       timeSinceShouldHook += engine::Time::deltaTime();
       const float leanTime = config.swingRopeHeight / config.hookGrowthSpeed;
       body.setUp(SlerpDirection(body.up(), dir, timeSinceShouldHook / leanTime));
@@ -47,6 +58,8 @@ void SwingController::Execute() {
         player->agent().hookR = glm::distance(tip, body.position());
         player->ChangeState(CharacterState::Swinging);
       }
+      session->ropeTip = tip;
+      session->ropeOut = true;
       DrawClonesRopes(*player, &tip);
       break;
     }
@@ -56,13 +69,31 @@ void SwingController::Execute() {
       }
       break;
     case CharacterState::Swinging:
+      if (RopeMeetsPlatform(engine::Vec3(0.0f, p.y, p.z),
+                            session->hookPoint - engine::Vec3(0.0f, p.y, p.z))) {
+        // The swing carried the rope's line into a platform: it slips off, without a push.
+        player->ChangeState(CharacterState::Flying);
+        session->ropeOut = false;
+        DrawClonesRopes(*player, nullptr);
+        break;
+      }
+      session->ropeTip = session->hookPoint;
+      session->ropeOut = true;
       DrawClonesRopes(*player, &session->hookPoint);
       break;
     default:
       timeSinceShouldHook = 0.0f;
+      session->ropeOut = false;
       DrawClonesRopes(*player, nullptr);
       break;
   }
+}
+
+bool SwingController::RopeMeetsPlatform(engine::Vec3 from, engine::Vec3 span) const {
+  const float length = glm::length(span);
+  if (!(length > 1e-4f)) return false;
+  engine::RaycastHit hit;
+  return engine::Physics::Raycast(from, span / length, length, groundLayerMask, hit);
 }
 
 void SwingController::DrawClonesRopes(const CharacterViewController& player,

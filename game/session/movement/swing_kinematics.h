@@ -13,6 +13,7 @@ inline constexpr float kGroundRayLength = 100.0f;
 inline constexpr float kFinishGravityFactor = 2.5f;
 inline constexpr float kUpBlend = 0.6f;
 inline constexpr float kWindFXSpeed = 45.0f;
+inline constexpr float kBodyRadius = 0.45f;  // how close the player comes to a platform's side
 
 // Rope angle in degrees: positive behind the anchor, negative past it. NaN when the player is
 // farther from the anchor along z than the rope is long.

@@ -5,6 +5,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/session/data/config_data.h"
 #include "game/session/data/game_data.h"
@@ -68,6 +69,7 @@ void SwingMovementController::Execute() {
   }
 
   f.agent.position += f.agent.velocity * f.dt;
+  StopAtPlatforms(f.agent, f.position);
   body.setPosition(f.agent.position);
   body.setUp(SlerpDirection(body.up(), up, kin::kUpBlend));
   session->playerSwingDisplacementLastFrame = body.position() - f.position;
@@ -194,6 +196,24 @@ bool SwingMovementController::GroundRay(const Agent& agent, engine::Vec3& hitPoi
   }
   hitPoint = hit.point;
   return true;
+}
+
+void SwingMovementController::StopAtPlatforms(Agent& agent, engine::Vec3 from) const {
+  const engine::Vec3 motion = agent.position - from;
+  const float length = glm::length(motion);
+  if (!(length > 1e-6f)) return;
+  const engine::Vec3 dir = motion / length;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(from, dir, length + kin::kBodyRadius, groundLayerMask, hit)) return;
+  const engine::Vec3 n = hit.normal;
+  if (n.y >= 0.5f) return;  // a top: landing is the ground ray's business
+  if (n.y > -0.5f && hit.collider &&
+      hit.collider->bounds().max().y - from.y <= kin::kGroundRayLift) {
+    return;
+  }
+  agent.position = from + dir * std::max(0.0f, hit.distance - kin::kBodyRadius);
+  const float into = glm::dot(agent.velocity, n);
+  if (into < 0.0f) agent.velocity -= n * into;
 }
 
 void SwingMovementController::PopulateAvgPosAndVel() {

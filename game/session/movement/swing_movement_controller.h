@@ -51,4 +51,9 @@ class SwingMovementController : public IController {
   CharacterViewController* FindBattleEnemy(const Frame& f) const;
   // Straight down from 2 above the agent, at most 100, on "Ground".
   bool GroundRay(const Agent& agent, engine::Vec3& hitPoint) const;
+  // Platforms are solid from the side and from below: the step from `from` to the agent's
+  // new position stops a body's radius short of a side or underside it would cross, and the
+  // velocity into that face is dropped. A side whose top is within the ground ray's lift
+  // above the feet is a step the ground ray climbs, and is let through.
+  void StopAtPlatforms(Agent& agent, engine::Vec3 from) const;
 };

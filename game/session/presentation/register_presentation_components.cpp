@@ -1,0 +1,10 @@
+#include "game/session/presentation/register_presentation_components.h"
+
+#include "engine/core/component_registry.h"
+#include "game/session/presentation/camera_clearance.h"
+
+void RegisterPresentationComponents() {
+  engine::ComponentRegistry::Get()
+      .Register<CameraClearance>("CameraClearance")
+      .Field("sightMargin", &CameraClearance::sightMargin);
+}
