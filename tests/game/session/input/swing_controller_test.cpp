@@ -123,3 +123,51 @@ TEST_F(SwingControllerTest, DoesNothingOutsidePlay) {
 }
 
 }  // namespace
+
+// A platform from z 100 to 200 (top 0, underside -3). A rope whose full length would run
+// into it is not shot and stays hidden while the finger is held; one with a clear line
+// grows and shows its end.
+TEST_F(SwingControllerTest, RopeIntoAPlatformIsNotShot) {
+  Ground(100, 200);
+  struct Case {
+    const char* name;
+    Vec3 at;
+    bool shot;
+  };
+  for (const Case c : {Case{"into the near side", Vec3(0, -2, 99), false},
+                       Case{"under it", Vec3(0, -10, 120), false},
+                       Case{"over the corner", Vec3(0, 0.05f, 99), true},
+                       Case{"deep in the gap, clear over it", Vec3(0, -10, 90), true}}) {
+    SCOPED_TRACE(c.name);
+    rope.timeSinceShouldHook = 0.0f;
+    Place(c.at, Vec3(0), CharacterState::Hooking);
+    Step();
+    EXPECT_EQ(session().ropeOut, c.shot);
+    if (c.shot) {
+      ExpectVec(session().ropeTip, Vec3(0, c.at.y, c.at.z));  // the first frame's length is 0
+      EXPECT_GT(rope.timeSinceShouldHook, 0.0f);
+    } else {
+      for (int i = 0; i < 20; ++i) Step();
+      EXPECT_EQ(player->characterState, CharacterState::Hooking);
+      EXPECT_EQ(rope.timeSinceShouldHook, 0.0f);
+      EXPECT_FALSE(session().ropeOut);
+    }
+  }
+}
+
+// A swing whose rope line a platform comes between lets go (no push); a clear one goes on.
+TEST_F(SwingControllerTest, RopeWhoseLineMeetsAPlatformSlipsOff) {
+  Ground(100, 200);
+  session().hookPoint = Vec3(0, 30, 130);
+  Place(Vec3(0, 5, 99.5f), Vec3(0, 0, 20), CharacterState::Swinging);
+  Step();
+  EXPECT_EQ(player->characterState, CharacterState::Swinging);
+  EXPECT_TRUE(session().ropeOut);
+  ExpectVec(session().ropeTip, session().hookPoint);
+
+  Place(Vec3(0, -10, 99.5f), Vec3(0, 0, 20), CharacterState::Swinging);
+  Step();
+  EXPECT_EQ(player->characterState, CharacterState::Flying);
+  ExpectVec(agent().velocity, Vec3(0, 0, 20));
+  EXPECT_FALSE(session().ropeOut);
+}

@@ -338,3 +338,44 @@ TEST_F(MovementTest, AveragePositionOfThePlayersClones) {
 }
 
 }  // namespace
+
+// A platform from z 100 to 200, top at 0, underside at -3. Flying into its near side below
+// a climbable step stops a body's radius short of it; within 2 of its top the side is a
+// step the ground ray climbs; below its underside the player passes beneath; rising into
+// its underside stops there.
+TEST_F(MovementTest, PlatformsStopThePlayerFromTheSideAndFromBelow) {
+  Ground(100, 200);
+  const Vec3 forward(0, 0, 30);
+  {
+    SCOPED_TRACE("side");
+    Place(Vec3(0, -2.5f, 99.2f), forward, CharacterState::Flying);
+    Step(2);
+    EXPECT_NEAR(agent().position.z, 99.55f, 1e-3f);
+    EXPECT_EQ(agent().velocity.z, 0.0f);
+    EXPECT_LT(agent().velocity.y, 0.0f);  // it drops along the side
+    ExpectVec(player->transform().position(), agent().position);
+  }
+  {
+    SCOPED_TRACE("step");
+    Place(Vec3(0, -1.0f, 99.2f), forward, CharacterState::Flying);
+    Step(3);  // the ground ray finds the top on the frame after the side is passed
+    EXPECT_GT(agent().position.z, 100.0f);
+    EXPECT_EQ(player->characterState, CharacterState::Running);  // climbed onto the top
+    EXPECT_NEAR(agent().position.y, 0.05f, 1e-4f);
+  }
+  {
+    SCOPED_TRACE("beneath");
+    Place(Vec3(0, -5.0f, 99.2f), forward, CharacterState::Flying);
+    Step(2);
+    EXPECT_GT(agent().position.z, 100.0f);
+    EXPECT_GT(agent().velocity.z, 29.0f);
+    EXPECT_LT(agent().position.y, -5.0f);
+  }
+  {
+    SCOPED_TRACE("underside");
+    Place(Vec3(0, -4.0f, 150), Vec3(0, 30, 0), CharacterState::Jumping);
+    Step(2);
+    EXPECT_NEAR(agent().position.y, -3.45f, 1e-3f);
+    EXPECT_EQ(agent().velocity.y, 0.0f);
+  }
+}
