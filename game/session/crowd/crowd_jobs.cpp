@@ -66,7 +66,10 @@ void FlockingJob::Steer(std::size_t i, engine::Vec3& newPosition, engine::Quat& 
   const Vec3 fsep = Limit(sep * s - v, 32.0f);
   const Vec3 fseek = Limit(UnitOrZero(controllerPosition - p) * s - v, 32.0f);
   Vec3 fground(0.0f);
-  if (OnGround(characterState)) fground = Limit(Vec3(-v.x, s * (groundY - p.y) - v.y, -v.z), 32.0f);
+  if (OnGround(characterState)) {
+    const float gy = p.y < groundUnderside ? p.y - 1.0f : groundY;
+    fground = Limit(Vec3(-v.x, s * (gy - p.y) - v.y, -v.z), 32.0f);
+  }
   v = v + (fsep * 2.0f + fseek + fground * 10.0f) * deltaTime;
   (*velocities)[i] = v;
 
@@ -135,8 +138,10 @@ void FlockingJob::SteerFour(std::size_t i, engine::Vec3* newPositions,
   const Vec3Lanes seek = UnitOrZeroLanes({cp.x - p.x, cp.y - p.y, cp.z - p.z});
   const Vec3Lanes fseek = LimitLanes({seek.x * s - v.x, seek.y * s - v.y, seek.z * s - v.z}, 32.0f);
   Vec3Lanes fground{Lanes{}, Lanes{}, Lanes{}};
-  if (OnGround(characterState))
-    fground = LimitLanes({-v.x, s * (groundY - p.y) - v.y, -v.z}, 32.0f);
+  if (OnGround(characterState)) {
+    const Lanes gy = crowd_math::Select(p.y < Splat(groundUnderside), p.y - 1.0f, Splat(groundY));
+    fground = LimitLanes({-v.x, s * (gy - p.y) - v.y, -v.z}, 32.0f);
+  }
   v.x = v.x + (fsep.x * 2.0f + fseek.x + fground.x * 10.0f) * deltaTime;
   v.y = v.y + (fsep.y * 2.0f + fseek.y + fground.y * 10.0f) * deltaTime;
   v.z = v.z + (fsep.z * 2.0f + fseek.z + fground.z * 10.0f) * deltaTime;

@@ -3,6 +3,7 @@
 // transform, so they run on any number of worker threads with the same results.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/transform.h"
@@ -49,6 +50,9 @@ struct FlockingJob {
   float neighborDist = 1.5f;
   float speed = 12.0f;
   float groundY = -15.0f;
+  // The underside of that ground: a clone below it is beneath the platform and sinks rather
+  // than be pulled up through it. Minus infinity when there is no ground.
+  float groundUnderside = -std::numeric_limits<float>::infinity();
   CharacterState characterState = CharacterState::Idle;
   const engine::Vec3* positionSum = nullptr;
   // Per clone, the sum of unit vectors away from each neighbour within neighborDist, in

@@ -38,6 +38,7 @@ struct Case {
   bool groundForce;
   bool battle;
   int workers;
+  float underside = -std::numeric_limits<float>::infinity();  // of the ground under the leader
 };
 
 class FlockPassTest : public ::testing::TestWithParam<Case> {
@@ -78,6 +79,7 @@ TEST_P(FlockPassTest, MatchesTheFullScanBitForBit) {
   s.controllerRotation = engine::FromEuler({0, 10, 0});
   s.playerDisplacementLastFrame = Vec3(0.1f, 0.2f, 0.3f);
   s.groundY = 0.0f;
+  s.groundUnderside = c.underside;
   s.characterState = c.battle ? CharacterState::Battle
                               : (c.groundForce ? CharacterState::Running : CharacterState::Flying);
   const literal::Leader leader{s.deltaTime,
@@ -88,7 +90,8 @@ TEST_P(FlockPassTest, MatchesTheFullScanBitForBit) {
                                12.0f,
                                s.groundY,
                                c.groundForce,
-                               c.battle};
+                               c.battle,
+                               c.underside};
 
   FlockPass pass;
   for (int frame = 0; frame < 3; ++frame) {
@@ -115,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"dense_running_parallel", 400, 12.0f, true, false, 4},
                       Case{"sparse_flying_parallel", 600, 80.0f, false, false, 3},
                       Case{"battle_parallel", 300, 10.0f, true, true, 2},
-                      Case{"single_clone", 1, 1.0f, true, false, 2}),
+                      Case{"single_clone", 1, 1.0f, true, false, 2},
+                      // About half the clones start below the underside.
+                      Case{"running_over_an_underside", 400, 12.0f, true, false, 3, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlockPassEdgeTest, EmptyCrowdDoesNothing) {
@@ -126,6 +131,36 @@ TEST(FlockPassEdgeTest, EmptyCrowdDoesNothing) {
   pass.Steer(FlockingJob{}, velocities, none);
   EXPECT_TRUE(pass.newPositions().empty());
   EXPECT_EQ(pass.positionSum(), Vec3(0.0f));
+}
+
+TEST(FlockPassEdgeTest, ClonesBeneathTheGroundSinkAndTheOthersRiseToIt) {
+  // Ground top 0, underside -3, under a running leader far ahead: a clone at -5 is beneath
+  // the platform and sinks; one at -1 (inside the slab, over the underside) rises to the top.
+  engine::Runtime::Get().Reset();
+  auto& scene = engine::Runtime::Get().scene();
+  std::vector<engine::Transform*> t;
+  for (float y : {-5.0f, -1.0f}) {
+    auto* g = scene.CreateObject("c");
+    g->transform().setPosition({y * 4.0f, y, 0});  // far enough apart not to push each other
+    t.push_back(&g->transform());
+  }
+  std::vector<Vec3> velocities(2, Vec3(0.0f));
+  FlockingJob job;
+  job.deltaTime = 1.0f / 60.0f;
+  job.controllerPosition = Vec3(0, 0, 100);
+  job.groundY = 0.0f;
+  job.groundUnderside = -3.0f;
+  job.characterState = CharacterState::Running;
+  FlockPass pass;
+  for (int frame = 0; frame < 10; ++frame) {
+    pass.Snapshot(t);
+    pass.Steer(job, velocities, t);
+  }
+  EXPECT_LT(velocities[0].y, -1.0f);
+  EXPECT_LT(t[0]->position().y, -5.0f);
+  EXPECT_GT(velocities[1].y, 1.0f);
+  EXPECT_GT(t[1]->position().y, -1.0f);
+  engine::Runtime::Get().Reset();
 }
 
 TEST(FlockPassEdgeTest, NeighboursAtExactlyTheRadiusCount) {

@@ -1,6 +1,7 @@
 #pragma once
 // The crowd's steering written out plainly: one clone after another, every other clone of
 // the crowd scanned for separation. The fast path must agree with it bit for bit.
+#include <limits>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -21,6 +22,7 @@ struct Leader {
   float groundY;
   bool groundForce;  // Idle, Running or Battle
   bool battle;
+  float groundUnderside = -std::numeric_limits<float>::infinity();  // below it a clone sinks
 };
 
 struct Crowd {
@@ -53,8 +55,10 @@ inline void Step(Crowd& c, const Leader& L) {
     const Vec3 fseek =
         crowd_math::Limit(crowd_math::UnitOrZero(L.controllerPosition - p) * s - v, 32.0f);
     Vec3 fground(0.0f);
-    if (L.groundForce)
-      fground = crowd_math::Limit(Vec3(-v.x, s * (L.groundY - p.y) - v.y, -v.z), 32.0f);
+    if (L.groundForce) {
+      const float gy = p.y < L.groundUnderside ? p.y - 1.0f : L.groundY;
+      fground = crowd_math::Limit(Vec3(-v.x, s * (gy - p.y) - v.y, -v.z), 32.0f);
+    }
     v = v + (fsep * 2.0f + fseek + fground * 10.0f) * L.deltaTime;
     c.velocities[i] = v;
     const Vec3 np = p + L.displacement + v * L.deltaTime;

@@ -1,0 +1,98 @@
+#include "game/session/presentation/crowd_count_label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/world_text.h"
+#include "game/session/data/game_data.h"
+#include "game/session/main.h"
+#include "game/session/presentation/screen_rect.h"
+#include "game/session/rings/multiplier_view_controller.h"
+#include "game/views/characters/character_view_controller.h"
+#include "game/views/characters/clone_view_controller.h"
+
+namespace {
+constexpr float kReferenceHeight = 1920.0f;
+constexpr float kShadowBehind = 0.05f;  // the outline is drawn this much farther away
+}  // namespace
+
+void CrowdCountLabel::Start() {
+  character_ = gameObject().GetComponentInParent<CharacterViewController>(true);
+  if (label) labelColor_ = label->color;
+  if (shadow) shadowColor_ = shadow->color;
+}
+
+void CrowdCountLabel::Place(const engine::Camera& camera) {
+  if (!character_) return;
+  const engine::Vec3 leader = character_->transform().position();
+  engine::Vec3 centre = leader;
+  float spread = 0.0f;
+  if (!character_->clones.empty()) {
+    centre = engine::Vec3(character_->avgPosition.x, leader.y, character_->avgPosition.z);
+    float farthest = 0.0f;
+    for (const CloneViewController* clone : character_->clones) {
+      const engine::Vec3 d = clone->transform().position() - centre;
+      farthest = std::max(farthest, d.x * d.x + d.z * d.z);
+    }
+    spread = std::min(std::sqrt(farthest), maxSpread);
+  }
+  // The crowd's far edge shows spread * |up across the ground| above its middle.
+  const engine::Transform& eye = camera.transform();
+  const engine::Vec3 up = eye.up();
+  const float across = std::sqrt(up.x * up.x + up.z * up.z);
+  const engine::Vec3 at =
+      centre + engine::Vec3(0.0f, headHeight, 0.0f) + up * (spread * across + clearance);
+  transform().setPosition(at);
+  if (label) label->transform().setPosition(at);
+  if (shadow && label) {
+    if (shadow->text != label->text) shadow->SetText(label->text);
+    shadow->transform().setPosition(at + eye.right() * shadowOffset.x + up * shadowOffset.y +
+                                    eye.forward() * kShadowBehind);
+  }
+}
+
+void CrowdCountLabel::Fade(const engine::Camera& camera,
+                           const std::vector<engine::WorldText*>& ringLabels, float dt) {
+  if (!label) return;
+  const ScreenRect own = ProjectedRect(*label, camera);
+  const float px = margin * static_cast<float>(camera.pixelHeight()) / kReferenceHeight;
+  faded_ = false;
+  for (engine::WorldText* ring : ringLabels) {
+    if (ring && own.Overlaps(ProjectedRect(*ring, camera), px)) {
+      faded_ = true;
+      break;
+    }
+  }
+  const float target = faded_ ? fadedAlpha : 1.0f;
+  alpha_ =
+      fadeSeconds > 0.0f
+          ? alpha_ + (target - alpha_) * (1.0f - std::exp(-std::max(dt, 0.0f) * 4.6f / fadeSeconds))
+          : target;
+  ApplyAlpha();
+}
+
+void CrowdCountLabel::ApplyAlpha() {
+  // A colour change rebuilds the glyphs: only when the change shows.
+  if (std::abs(alpha_ - shownAlpha_) < 0.004f) return;
+  shownAlpha_ = alpha_;
+  if (label) label->color = engine::Vec4(engine::Vec3(labelColor_), labelColor_.a * alpha_);
+  if (shadow) shadow->color = engine::Vec4(engine::Vec3(shadowColor_), shadowColor_.a * alpha_);
+}
+
+void CrowdCountLabel::LateUpdate() {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  Place(*camera);
+  rings_.clear();
+  Main* main = Main::Instance();
+  if (const SessionData* session = main ? main->GetGameData().sessionData() : nullptr) {
+    for (const MultiplierViewController* ring : session->multipliers) {
+      if (ring && ring->text) rings_.push_back(ring->text);
+    }
+  }
+  Fade(*camera, rings_, engine::Time::deltaTime());
+}
