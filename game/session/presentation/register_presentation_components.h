@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the presentation helpers of the game view (camera clearance, rope hook, crowd
-// count placement) with the component registry.
+// Registers the presentation helpers of the game view (camera clearance, rope hook) with the
+// component registry.
 void RegisterPresentationComponents();

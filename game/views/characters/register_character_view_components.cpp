@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/world_text.h"
 #include "game/views/characters/clone_view_controller.h"
+#include "game/views/characters/crowd_count_label.h"
 #include "game/views/characters/enemy_view_controller.h"
 #include "game/views/characters/player_view_controller.h"
 #include "game/views/characters/ragdoller.h"
@@ -25,9 +26,9 @@ void AddElementFields(engine::ComponentRegistry::Builder<T>& b) {
 template <class T>
 void AddCharacterFields(engine::ComponentRegistry::Builder<T>& b) {
   AddElementFields(b);
-  b.Ref("animator", static_cast<engine::Animator* T::*>(&T::animator))
-      .Ref("cloneCountText", static_cast<engine::WorldText* T::*>(&T::cloneCountText))
-      .Ref("canvas", static_cast<engine::GameObject* T::*>(&T::canvas))
+  b.Ref("animator", static_cast<engine::Animator * T::*>(&T::animator))
+      .Ref("cloneCountText", static_cast<engine::WorldText * T::*>(&T::cloneCountText))
+      .Ref("canvas", static_cast<engine::GameObject * T::*>(&T::canvas))
       .Field("speed", static_cast<float T::*>(&T::speed));
 }
 
@@ -56,4 +57,16 @@ void RegisterCharacterViewComponents() {
   registry.Register<Ragdoller>("Ragdoller")
       .Ref("animator", &Ragdoller::animator)
       .Ref("root", &Ragdoller::root);
+
+  engine::ComponentRegistry::Get()
+      .Register<CrowdCountLabel>("CrowdCountLabel")
+      .Ref("label", &CrowdCountLabel::label)
+      .Ref("shadow", &CrowdCountLabel::shadow)
+      .Field("headHeight", &CrowdCountLabel::headHeight)
+      .Field("clearance", &CrowdCountLabel::clearance)
+      .Field("maxSpread", &CrowdCountLabel::maxSpread)
+      .Field("margin", &CrowdCountLabel::margin)
+      .Field("fadedAlpha", &CrowdCountLabel::fadedAlpha)
+      .Field("fadeSeconds", &CrowdCountLabel::fadeSeconds)
+      .Field("shadowOffset", &CrowdCountLabel::shadowOffset);
 }

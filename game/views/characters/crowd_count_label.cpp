@@ -1,4 +1,4 @@
-#include "game/session/presentation/crowd_count_label.h"
+#include "game/views/characters/crowd_count_label.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include "engine/render/world_text.h"
 #include "game/session/data/game_data.h"
 #include "game/session/main.h"
-#include "game/session/presentation/screen_rect.h"
 #include "game/session/rings/multiplier_view_controller.h"
 #include "game/views/characters/character_view_controller.h"
 #include "game/views/characters/clone_view_controller.h"
+#include "game/views/characters/screen_rect.h"
 
 namespace {
 constexpr float kReferenceHeight = 1920.0f;

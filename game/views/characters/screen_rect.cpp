@@ -1,4 +1,4 @@
-#include "game/session/presentation/screen_rect.h"
+#include "game/views/characters/screen_rect.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/session/presentation/crowd_count_label.h"
+#include "game/views/characters/crowd_count_label.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/world_text.h"
-#include "game/session/presentation/screen_rect.h"
+#include "game/views/characters/screen_rect.h"
 #include "game/views/characters/clone_view_controller.h"
 #include "game/views/characters/player_view_controller.h"
 
