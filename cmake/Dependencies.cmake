@@ -2,21 +2,8 @@
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(SDL2 CONFIG REQUIRED)
-if(RS_TSAN AND (NOT TBB_DIR OR TBB_DIR MATCHES "/ropeswarm/tsan-deps/"))
-  # ThreadSanitizer sees TBB's joins only when TBB itself is instrumented: scripts/tsan-deps
-  # builds the installed package's version into a cache keyed by that version.
-  execute_process(COMMAND dpkg-query -W "-f=\${Version}" libtbb-dev OUTPUT_VARIABLE _tbb_version
-                  RESULT_VARIABLE _tbb_query ERROR_QUIET)
-  if(DEFINED ENV{XDG_CACHE_HOME})
-    set(_cache "$ENV{XDG_CACHE_HOME}")
-  else()
-    set(_cache "$ENV{HOME}/.cache")
-  endif()
-  set(_tbb_prefix "${_cache}/ropeswarm/tsan-deps/${_tbb_version}/prefix")
-  if(NOT _tbb_query EQUAL 0 OR NOT EXISTS "${_tbb_prefix}/lib/cmake/TBB/TBBConfig.cmake")
-    message(FATAL_ERROR "No ThreadSanitizer build of TBB in ${_tbb_prefix}: run scripts/tsan-deps")
-  endif()
-  set(TBB_DIR "${_tbb_prefix}/lib/cmake/TBB" CACHE PATH "TBB's CMake package folder" FORCE)
+if(RS_TSAN)
+  include(cmake/TsanDeps.cmake)
 endif()
 find_package(TBB REQUIRED)
 find_package(SQLite3 REQUIRED)

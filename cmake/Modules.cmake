@@ -49,6 +49,11 @@ function(rs_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
                        LABELS "${ARG_LABELS}")
+  # The discovered tests lose LABELS behind the list-valued ENVIRONMENT (its entries come out
+  # as separate arguments); a folder label reaches every test of the folder.
+  if(ARG_LABELS)
+    set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
+  endif()
 endfunction()
 
 # rs_bench(<name> [DEPS <targets>...]): one Google Benchmark executable per folder.

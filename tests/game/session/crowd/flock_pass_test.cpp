@@ -281,6 +281,9 @@ TEST(FlockPassGameTest, PooledCrowdsSharingOnePassMatchTheFullScan) {
     const CharacterState states[] = {CharacterState::Running, CharacterState::Swinging,
                                      CharacterState::Battle, CharacterState::Idle};
     for (int frame = 0; frame < 4; ++frame) {
+      // The level moves under the big crowd, so the parent its clones share has a stale world
+      // matrix when the pass starts: workers must find it refreshed, not refresh it at once.
+      level->transform().setLocalPosition({-5.0f + 0.25f * static_cast<float>(frame), 2.0f, 1.0f});
       s.deltaTime = frame < 2 ? 1.0f / 60.0f : 1.0f / (55.0f + static_cast<float>(frame));
       s.characterState = states[frame];
       s.controllerPosition = Vec3(10.0f, 1.0f, 25.0f + static_cast<float>(frame));
