@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "app/support/device_vibration.h"
 #include "app/support/display_check.h"
 #include "app/support/idle_pacer.h"
 #include "app/support/lifecycle_events.h"
@@ -204,6 +205,7 @@ int Run(const Options& given, const GameHooks& hooks) {
     });
     pumpHook = engine::Runtime::Get().AddHook(
         engine::Phase::Input, [] { engine::Window::PollEvents(); }, kEventPumpOrder);
+    InstallDesktopVibration();
   }
 
   TraceWriter trace;
@@ -222,6 +224,7 @@ int Run(const Options& given, const GameHooks& hooks) {
     if (hooks.shutdown) hooks.shutdown();
     if (pumpHook) engine::Runtime::Get().RemoveHook(pumpHook);
     if (eventListener) engine::Window::RemoveEventListener(eventListener);
+    UninstallDesktopVibration();
     UninstallDebugPanel();
     if (display.gpu) engine::Renderer::Install(nullptr);
     return 2;
@@ -317,6 +320,7 @@ int Run(const Options& given, const GameHooks& hooks) {
 
   if (pumpHook) engine::Runtime::Get().RemoveHook(pumpHook);
   if (eventListener) engine::Window::RemoveEventListener(eventListener);
+  UninstallDesktopVibration();
   UninstallDebugPanel();
   // GL objects are freed while their context lives. The window itself goes with the process:
   // closing it would unload the GL driver and hide the driver's own allocations (which the

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the settings icons (sound, music, gear, close) as anti-aliased PNGs into
+"""Draws the settings icons (sound, music, haptics, gear, close) as anti-aliased PNGs into
 content/Resources/Sprites/UI. Shapes are signed-distance tests, supersampled 4x4."""
 import math
 import os
@@ -31,6 +31,30 @@ def note(x, y):
     stem2 = 0.72 <= x <= 0.77 and 0.18 <= y <= 0.62
     beam = seg(x, y, 0.425, 0.28, 0.745, 0.20) < 0.045
     return head1 or head2 or stem1 or stem2 or beam
+
+
+def rounded_box(x, y, x0, y0, x1, y1, r):
+    cx = min(max(x, x0 + r), x1 - r)
+    cy = min(max(y, y0 + r), y1 - r)
+    return math.hypot(x - cx, y - cy) <= r
+
+
+def phone(x, y):
+    # A handset outline with a button dot below its screen.
+    outer = rounded_box(x, y, 0.37, 0.18, 0.63, 0.82, 0.06)
+    screen = rounded_box(x, y, 0.42, 0.24, 0.58, 0.68, 0.02)
+    button = math.hypot(x - 0.5, y - 0.75) < 0.03
+    return outer and not screen and not button
+
+
+def zigzag(x, y, x0, dx):
+    pts = [(x0, 0.32), (x0 + dx, 0.42), (x0, 0.52), (x0 + dx, 0.62), (x0, 0.72)]
+    return any(seg(x, y, *pts[i], *pts[i + 1]) < 0.028 for i in range(len(pts) - 1))
+
+
+def buzz(x, y):
+    # The shaking lines either side of the handset.
+    return zigzag(x, y, 0.29, -0.07) or zigzag(x, y, 0.71, 0.07)
 
 
 def slash(x, y):
@@ -77,6 +101,8 @@ def main():
     draw("SoundOff", lambda x, y: (speaker(x, y) and not slash(x, y) and seg(x, y, 0.18, 0.18, 0.82, 0.82) > 0.09) or slash(x, y))
     draw("MusicOn", note)
     draw("MusicOff", lambda x, y: (note(x, y) and seg(x, y, 0.18, 0.18, 0.82, 0.82) > 0.09) or slash(x, y))
+    draw("HapticsOn", lambda x, y: phone(x, y) or buzz(x, y))
+    draw("HapticsOff", lambda x, y: (phone(x, y) and seg(x, y, 0.18, 0.18, 0.82, 0.82) > 0.09) or slash(x, y))
     draw("Gear", gear)
     draw("Close", close)
     draw("Dot", dot)

@@ -69,6 +69,7 @@ void RegisterMenuComponents() {
   menu_fields::RegisterMenu<SettingsPanel>("SettingsPanel")
       .Ref("sfxButton", &SettingsPanel::sfxButton)
       .Ref("musicButton", &SettingsPanel::musicButton)
+      .Ref("hapticsButton", &SettingsPanel::hapticsButton)
       .Ref("creditsButton", &SettingsPanel::creditsButton)
       .Ref("logoButton", &SettingsPanel::logoButton)
       .Ref("closeButton", &SettingsPanel::closeButton)

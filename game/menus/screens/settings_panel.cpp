@@ -10,6 +10,7 @@
 #include "game/services/audio/audio_service.h"
 #include "game/services/audio/sound_manager_script.h"
 #include "game/services/core/service_locator.h"
+#include "game/services/util/haptic_service.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ void SettingsPanel::Start() {
   if (sfxButton) sfxButton->onClick.AddListener(engine::Action(this, &SettingsPanel::OnSfxButton));
   if (musicButton)
     musicButton->onClick.AddListener(engine::Action(this, &SettingsPanel::OnMusicButton));
+  if (hapticsButton)
+    hapticsButton->onClick.AddListener(engine::Action(this, &SettingsPanel::OnHapticsButton));
   if (settings && creditsButton) {
     creditsButton->onClick.AddListener(
         engine::Action(settings, &SettingsControllerScript::OnCreditsClicked));
@@ -74,6 +77,16 @@ void SettingsPanel::OnMusicButton() {
   if (settings) settings->OnMusicButtonClicked(musicButton);
   if (SoundManagerScript* sound = SoundManager()) sound->ToggleMusic();
   FollowStoredChoice();
+}
+
+void SettingsPanel::OnHapticsButton() {
+  if (settings) settings->OnHapticsButtonClicked(hapticsButton);
+  const bool on = !HapticService::StoredEnabled();
+  if (ServiceLocator::HasService<HapticService>()) {
+    ServiceLocator::GetService<HapticService>().SetEnabled(on);
+  } else {
+    engine::DeviceStore::SetInt(HapticService::kEnabledKey, on ? 1 : 0);
+  }
 }
 
 void SettingsPanel::Close() {

@@ -9,13 +9,14 @@ class CloseOnTapScript;
 class SettingsControllerScript;
 
 // The game's settings popup over the main menu: sound and music toggles (their pictures and
-// the sound manager's stored mute), credits and the studio logo. A tap outside the card
-// closes it, as does its close button.
+// the sound manager's stored mute), the haptics toggle (HapticService's stored setting), credits
+// and the studio logo. A tap outside the card closes it, as does its close button.
 class SettingsPanel : public Menu {
  public:
   // Editor-set.
   engine::Button* sfxButton = nullptr;
   engine::Button* musicButton = nullptr;
+  engine::Button* hapticsButton = nullptr;
   engine::Button* creditsButton = nullptr;
   engine::Button* logoButton = nullptr;
   engine::Button* closeButton = nullptr;
@@ -28,6 +29,7 @@ class SettingsPanel : public Menu {
   void Open(engine::GameObject* opener);
   void OnSfxButton();
   void OnMusicButton();
+  void OnHapticsButton();
   void Close();
 
   void OnBeforeAppear() override;

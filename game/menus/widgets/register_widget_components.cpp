@@ -88,10 +88,12 @@ void RegisterWidgetComponents() {
   registry.Register<SettingsControllerScript>("SettingsControllerScript")
       .Ref("sfxButton", &SettingsControllerScript::sfxButton)
       .Ref("musicButton", &SettingsControllerScript::musicButton)
+      .Ref("hapticsButton", &SettingsControllerScript::hapticsButton)
       .Ref("velmarLogo", &SettingsControllerScript::velmarLogo)
       .Ref("creditsText", &SettingsControllerScript::creditsText)
       .Custom(SpriteListField("SFXSprites", &SettingsControllerScript::SFXSprites))
       .Custom(SpriteListField("MusicSprites", &SettingsControllerScript::MusicSprites))
+      .Custom(SpriteListField("HapticsSprites", &SettingsControllerScript::HapticsSprites))
       .Field("studioPageUrl", &SettingsControllerScript::studioPageUrl);
   registry.Register<CloseOnTapScript>("CloseOnTapScript")
       .Ref("SettingsPanel", &CloseOnTapScript::SettingsPanel)

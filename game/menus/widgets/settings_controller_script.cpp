@@ -5,6 +5,7 @@
 #include "engine/storage/device_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/services/util/haptic_service.h"
 
 namespace {
 
@@ -12,12 +13,13 @@ engine::Image* ImageOf(engine::Button* button) {
   return button ? button->gameObject().GetComponent<engine::Image>() : nullptr;
 }
 
-// The picture for a stored on/off value. The audio toggles store only 0 and 1; anything else
-// (a damaged store) shows the nearer state instead of reading past the two pictures.
+// The picture for a stored on/off value. The toggles store only 0 and 1; anything else (a
+// damaged store) shows the nearer state instead of reading past the two pictures.
 std::shared_ptr<engine::Sprite> PictureFor(
-    const std::vector<std::shared_ptr<engine::Sprite>>& sprites, const char* key) {
+    const std::vector<std::shared_ptr<engine::Sprite>>& sprites, const char* key,
+    int whenAbsent = 0) {
   if (sprites.empty()) return nullptr;
-  int index = engine::DeviceStore::GetInt(key, 0);
+  int index = engine::DeviceStore::GetInt(key, whenAbsent);
   const int last = static_cast<int>(sprites.size()) - 1;
   if (index < 0 || index > last) {
     engine::Log::Warning(std::string("SettingsControllerScript: stored \"") + key + "\" is " +
@@ -47,6 +49,9 @@ void SettingsControllerScript::SetButtonSprites() {
     image->sprite = PictureFor(MusicSprites, "musicVolume");
   if (engine::Image* image = ImageOf(sfxButton))
     image->sprite = PictureFor(SFXSprites, "sfxVolume");
+  // Haptics are on until the player switches them off; nothing writes the key before that.
+  if (engine::Image* image = ImageOf(hapticsButton))
+    image->sprite = PictureFor(HapticsSprites, HapticService::kEnabledKey, 1);
 }
 
 void SettingsControllerScript::OnSFXButtonClicked(engine::Button* button) {
@@ -55,6 +60,10 @@ void SettingsControllerScript::OnSFXButtonClicked(engine::Button* button) {
 
 void SettingsControllerScript::OnMusicButtonClicked(engine::Button* button) {
   Flip(button, MusicSprites);
+}
+
+void SettingsControllerScript::OnHapticsButtonClicked(engine::Button* button) {
+  Flip(button, HapticsSprites);
 }
 
 void SettingsControllerScript::OnCreditsClicked() {
