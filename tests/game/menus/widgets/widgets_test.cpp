@@ -131,6 +131,29 @@ TEST_F(WidgetsTest, SettingsPicturesFollowTheStoreAndTheClicksAndBadStoredValues
   }
 }
 
+// Haptics have no stored value until the player first switches them: the picture shows on.
+TEST_F(WidgetsTest, HapticsPictureIsOnUntilOffIsStored) {
+  auto off = Pixel("off"), on = Pixel("on");
+  engine::GameObject* panel = Make("Settings");
+  engine::GameObject* haptics = Make("Haptics", &panel->transform());
+  haptics->AddComponent<engine::Image>();
+  auto* button = haptics->AddComponent<engine::Button>();
+  auto* s = panel->AddComponent<SettingsControllerScript>();
+  s->hapticsButton = button;
+  s->HapticsSprites = {off, on};
+  panel->SetActive(true);
+  engine::Image* image = haptics->GetComponent<engine::Image>();
+  EXPECT_EQ(image->sprite, on);
+  s->OnHapticsButtonClicked(button);
+  EXPECT_EQ(image->sprite, off);
+  engine::DeviceStore::SetInt("hapticsEnabled", 1);
+  s->SetButtonSprites();
+  EXPECT_EQ(image->sprite, on);
+  engine::DeviceStore::SetInt("hapticsEnabled", 0);
+  s->SetButtonSprites();
+  EXPECT_EQ(image->sprite, off);
+}
+
 TEST_F(WidgetsTest, TheStudioPageOpensOnlyForAPlainWebAddress) {
   engine::Application::setHeadless(true);
   engine::GameObject* panel = Make("Settings");
