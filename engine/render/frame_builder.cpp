@@ -10,6 +10,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_instance_set.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
@@ -121,6 +122,7 @@ void FrameBuilder::Build(Camera* camera, int width, int height, FrameData& frame
   for (Vec4& p : planes_) p /= std::max(glm::length(Vec3(p)), 1e-12f);
 
   CollectMeshes(frame);
+  CollectInstanceSets(frame);
   CollectLines(frame);
   CollectDebugLines(frame);
   CollectParticles(frame);
@@ -180,6 +182,25 @@ void FrameBuilder::CollectMeshes(FrameData& frame) {
       Mat4 s = glm::translate(Mat4(1.0f), at);
       s = glm::scale(s, Vec3(radius2, 1.0f, radius2));
       frame.shadows.push_back({s, Vec4(Vec3(rs.blobShadowColor), rs.blobShadowColor.a * fade)});
+    }
+  }
+}
+
+void FrameBuilder::CollectInstanceSets(FrameData& frame) {
+  for (MeshInstanceSet* set : MeshInstanceSet::live()) {
+    const Mesh* mesh = set->mesh();
+    if (!mesh || set->count() == 0) continue;
+    const Mat4& world = set->transform().localToWorldMatrix();
+    const float scale = MaxScale(world);
+    if (!SphereVisible(planes_, Vec3(world * Vec4(set->boundsCentre(), 1.0f)),
+                       set->boundsRadius() * scale))
+      continue;
+    const Material* material = set->material() ? set->material() : Material::Default().get();
+    MeshBatch* batch = nullptr;
+    for (const MeshInstanceSet::Copy& c : set->copies()) {
+      if (!SphereVisible(planes_, Vec3(world * Vec4(c.centre, 1.0f)), c.radius * scale)) continue;
+      if (!batch) batch = &BatchFor(mesh, material, frame);
+      batch->instances.push_back({world * c.local, c.color});
     }
   }
 }

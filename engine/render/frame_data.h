@@ -91,6 +91,7 @@ class FrameBuilder {
   MeshBatch& BatchFor(const Mesh* mesh, const Material* material, FrameData& frame);
   TextBatch& TextBatchFor(TextureHandle texture, FrameData& frame);
   void CollectMeshes(FrameData& frame);
+  void CollectInstanceSets(FrameData& frame);
   void CollectLines(FrameData& frame);
   void CollectDebugLines(FrameData& frame);
   void CollectParticles(FrameData& frame);

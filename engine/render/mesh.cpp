@@ -100,6 +100,7 @@ const std::map<std::string, Factory, std::less<>>& Factories() {
       {"Sphere", [] { return primitives::MakeSphere(12, 8); }},
       {"Capsule", [] { return primitives::MakeCapsule(10, 3); }},
       {"Cylinder", [] { return primitives::MakeCylinder(12); }},
+      {"Cone", [] { return primitives::MakeCone(10); }},
       {"Plane", [] { return primitives::MakePlane(); }},
       {"GridPlane", [] { return primitives::MakeGridPlane(128); }},
       {"Quad", [] { return primitives::MakeQuad(); }},

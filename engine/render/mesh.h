@@ -57,7 +57,8 @@ class Mesh {
 };
 
 // The built-in primitives, by name: "Box" (unit cube), "Sphere" (diameter 1), "Capsule"
-// (height 2, diameter 1, along y), "Cylinder" (height 2, diameter 1, along y), "Plane"
+// (height 2, diameter 1, along y), "Cylinder" (height 2, diameter 1, along y), "Cone" (height 1,
+// base diameter 1, apex up), "Plane"
 // (10 x 10 in xz, facing up), "Quad" (1 x 1 in xy, facing -z), "Torus" (a ring in the xy
 // plane you pass through along z: centre-line radius 0.5, tube radius 0.1), "Disc"
 // (diameter 1 in xz, facing up). All are centred on the origin.
@@ -74,6 +75,7 @@ std::shared_ptr<Mesh> MakeBox();
 std::shared_ptr<Mesh> MakeSphere(int segments, int rings);
 std::shared_ptr<Mesh> MakeCapsule(int segments, int capRings);
 std::shared_ptr<Mesh> MakeCylinder(int segments);
+std::shared_ptr<Mesh> MakeCone(int segments);
 std::shared_ptr<Mesh> MakePlane();
 // The plane's 10 x 10 square in cells x cells quads, for surfaces a vertex shader bends.
 std::shared_ptr<Mesh> MakeGridPlane(int cells);

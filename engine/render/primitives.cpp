@@ -120,6 +120,19 @@ std::shared_ptr<Mesh> MakeCylinder(int segments) {
   return b.Build("Cylinder");
 }
 
+std::shared_ptr<Mesh> MakeCone(int segments) {
+  Builder b;
+  // The side's normal leans up by the slope: radius 0.5 over height 1.
+  Lathe(b, segments, 1, [](int r, float& y, float& rad, float& nr, float& ny) {
+    y = r == 0 ? -0.5f : 0.5f;
+    rad = r == 0 ? 0.5f : 0.0f;
+    nr = 1.0f;
+    ny = 0.5f;
+  });
+  Cap(b, segments, -0.5f, 0.5f, -1.0f);
+  return b.Build("Cone");
+}
+
 std::shared_ptr<Mesh> MakePlane() {
   Builder b;
   const Vec3 n(0, 1, 0);

@@ -7,6 +7,10 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_instance_set.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/world_text.h"
 #include "game/services/pool/pooled_object_mono_extension.h"
@@ -24,6 +28,8 @@
 #include "game/views/elements/particle_view_controller.h"
 #include "game/views/elements/pick_up_view_controller.h"
 #include "game/views/elements/thunderbolt_view_controller.h"
+#include "game/views/level_look.h"
+#include "game/views/level_scenery.h"
 #include "game/views/level_view_controller.h"
 #include "game/views/obstacles/obstacle_view_controller.h"
 #include "tests/game/session/level/level_fixture.h"
@@ -231,6 +237,53 @@ TEST_F(ContentTest, LevelsHaveWhatTheSessionNeeds) {
     }
     EXPECT_GT(total, 45) << path << ": enough to beat the largest main enemy crowd";
     go->SetActive(false);  // its ground must not hold up the next level's checks
+  }
+}
+
+TEST_F(ContentTest, EveryLevelHasItsOwnLookAndSceneryBesideTheCourse) {
+  std::vector<engine::Vec4> skies;
+  std::vector<engine::Vec4> grounds;
+  for (int n = 1; n <= 4; ++n) {
+    const std::string path = "Levels/Level" + std::to_string(n);
+    GameObject* go = engine::Resources::CloneTemplate(path);
+    ASSERT_NE(go, nullptr) << path;
+    const auto* look = go->GetComponent<LevelLook>();
+    const auto* scenery = go->GetComponent<LevelScenery>();
+    ASSERT_NE(look, nullptr) << path;
+    ASSERT_NE(scenery, nullptr) << path;
+    ASSERT_TRUE(scenery->built()) << path;
+    skies.push_back(look->skyTopColor);
+    const auto* ground = go->transform()
+                             .Find("Course")
+                             ->GetChild(0)
+                             ->gameObject()
+                             .GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(ground, nullptr) << path;
+    grounds.push_back(ground->sharedMaterial()->color);
+
+    // Thousands of copies; whatever rises toward the course stands beside it.
+    EXPECT_GT(scenery->copyCount(), 1000u) << path;
+    EXPECT_FALSE(scenery->buildingRows.empty()) << path;
+    for (const auto* set : go->GetComponentsInChildren<engine::MeshInstanceSet>()) {
+      const engine::Vec3 e = set->mesh()->boundsExtents();
+      for (const auto& c : set->copies()) {
+        const engine::Vec3 centre(c.local * engine::Vec4(set->mesh()->boundsCenter(), 1.0f));
+        engine::Vec3 half(0.0f);
+        for (int i = 0; i < 3; ++i) half += glm::abs(engine::Vec3(c.local[i])) * e[i];
+        if (centre.y + half.y < -6.0f) continue;  // well below the platforms
+        EXPECT_GT(std::abs(centre.x) - half.x, 9.0f)
+            << path << ": a " << set->mesh()->name() << " at x " << centre.x;
+      }
+    }
+    go->SetActive(false);
+  }
+  for (int a = 0; a < 4; ++a) {
+    for (int b = a + 1; b < 4; ++b) {
+      EXPECT_NE(skies[static_cast<std::size_t>(a)], skies[static_cast<std::size_t>(b)])
+          << a + 1 << " " << b + 1;
+      EXPECT_NE(grounds[static_cast<std::size_t>(a)], grounds[static_cast<std::size_t>(b)])
+          << a + 1 << " " << b + 1;
+    }
   }
 }
 

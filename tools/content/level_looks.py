@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Gives each of the four level templates its own look.
+
+Writes the course materials of levels 2 to 4 (level 1 keeps the shared course materials),
+points each level's ground, edges and rings at them, and sets the level root's LevelLook (sky,
+fog, light) and LevelScenery (floor, buildings, props). Re-running rewrites the same result.
+"""
+import json
+import pathlib
+
+RES = pathlib.Path(__file__).resolve().parents[2] / "content/Resources"
+
+COURSE = ["Ground", "GroundAlt", "Edge", "Ring"]
+
+# Course materials per level: ground, alternate ground, edge, ring (colour, emission).
+MATERIALS = {
+    2: {"Ground": "#D8D3F2", "GroundAlt": "#C7BFEA", "Edge": "#6A4FB3",
+        "Ring": ("#FFC107", [0.35, 0.25, 0.0, 1])},
+    3: {"Ground": "#F7E6C4", "GroundAlt": "#EFD7A6", "Edge": "#D9822B",
+        "Ring": ("#18C5D8", [0.0, 0.22, 0.28, 1])},
+    4: {"Ground": "#EAF2FB", "GroundAlt": "#D9E6F4", "Edge": "#3F7FBF",
+        "Ring": ("#FFD54F", [0.4, 0.3, 0.05, 1])},
+}
+
+LOOKS = {
+    1: {"skyTopColor": "#4A99FA", "skyHorizonColor": "#C7E6FF", "skyBottomColor": "#DBEDFF",
+        "fogColor": "#C7E6FF", "fogStart": 60.0, "fogEnd": 230.0, "lightColor": "#FFF7E6",
+        "lightIntensity": 0.75, "ambientSkyColor": "#9EB3D1", "ambientGroundColor": "#6B666B"},
+    2: {"skyTopColor": "#3949AB", "skyHorizonColor": "#F8BBD0", "skyBottomColor": "#FCE4EC",
+        "fogColor": "#F3C9DD", "fogStart": 70.0, "fogEnd": 240.0, "lightColor": "#FFE0C2",
+        "lightIntensity": 0.8, "ambientSkyColor": "#9FA8DA", "ambientGroundColor": "#7E6F8E"},
+    3: {"skyTopColor": "#2E9BE0", "skyHorizonColor": "#FFE3B3", "skyBottomColor": "#FFF0D6",
+        "fogColor": "#FFE3B3", "fogStart": 60.0, "fogEnd": 230.0, "lightColor": "#FFF1D0",
+        "lightIntensity": 0.85, "ambientSkyColor": "#B3CDE0", "ambientGroundColor": "#A3825C"},
+    4: {"skyTopColor": "#14185A", "skyHorizonColor": "#7E8CCF", "skyBottomColor": "#B7C2EE",
+        "fogColor": "#8E9AD6", "fogStart": 50.0, "fogEnd": 210.0, "lightColor": "#C9D6FF",
+        "lightIntensity": 0.65, "ambientSkyColor": "#7986CB", "ambientGroundColor": "#5C6A8A"},
+}
+
+S = "Prefabs/Scenery/"
+SCENERY = {
+    1: {"seed": 11, "floorColor": "#86C96B",
+        "buildingTemplates": [S + "House"], "buildingRows": [-38.0, 38.0, -90.0, 90.0],
+        "buildingCount": 12,
+        "propTemplates": [S + "Tree", S + "Tree", S + "Pine", S + "Rock"], "propCount": 1600,
+        "tints": ["#FFFFFF", "#E8F5C8", "#D7ECC0", "#F2F2E0"]},
+    2: {"seed": 22, "floorColor": "#5E6C8C",
+        "buildingTemplates": [S + "Tower", S + "Block", S + "Spire"],
+        "buildingRows": [-30.0, 30.0, -55.0, 55.0, -85.0, 85.0, -120.0, 120.0],
+        "buildingCount": 14,
+        "propTemplates": [S + "Tree", S + "Rock"], "propCount": 500,
+        "tints": ["#FFFFFF", "#D6D9FF", "#FFD9E8", "#C9E3FF"]},
+    3: {"seed": 33, "floorColor": "#E5B877",
+        "buildingTemplates": [S + "Adobe"], "buildingRows": [-36.0, 36.0, -75.0, 75.0],
+        "buildingCount": 12,
+        "propTemplates": [S + "Mesa", S + "Rock", S + "Cactus", S + "Cactus"], "propCount": 1100,
+        "tints": ["#FFFFFF", "#FFE9CC", "#F5D7B5"]},
+    4: {"seed": 44, "floorColor": "#DCE7F3",
+        "buildingTemplates": [S + "Cabin", S + "Tower"], "buildingRows": [-34.0, 34.0, -80.0, 80.0],
+        "buildingCount": 12,
+        "propTemplates": [S + "SnowPine", S + "SnowPine", S + "Pine", S + "Rock"],
+        "propCount": 1800,
+        "tints": ["#FFFFFF", "#DDE6F5", "#C7D3EA"]},
+}
+
+
+def material_path(level: int, name: str) -> str:
+    return f"Materials/Levels/Level{level}/{name}"
+
+
+def write_materials(level: int) -> None:
+    folder = RES / f"Materials/Levels/Level{level}"
+    folder.mkdir(parents=True, exist_ok=True)
+    spec = MATERIALS[level]
+    for name in ("Ground", "GroundAlt", "Edge"):
+        gloss = 0.15 if name == "Edge" else 0.1
+        m = {"shader": "Lit", "color": spec[name], "floats": {"_Glossiness": gloss}}
+        (folder / f"{name}.json").write_text(json.dumps(m) + "\n")
+    colour, emission = spec["Ring"]
+    ring = {"shader": "Lit", "color": colour, "keywords": ["_EMISSION"],
+            "colors": {"_EmissionColor": emission}, "floats": {"_Glossiness": 0.6}}
+    (folder / "Ring.json").write_text(json.dumps(ring) + "\n")
+
+
+def repoint(node, level: int) -> None:
+    for c in node.get("components", []):
+        fields = c.get("fields", {})
+        path = fields.get("material")
+        if c.get("type") == "MeshRenderer" and isinstance(path, str):
+            name = path.rsplit("/", 1)[-1]
+            if name in COURSE and (path.startswith("Materials/Course/")
+                                   or path.startswith("Materials/Levels/")):
+                fields["material"] = (material_path(level, name) if level in MATERIALS
+                                      else "Materials/Course/" + name)
+    for child in node.get("children", []):
+        repoint(child, level)
+
+
+def course_end(root) -> float:
+    course = next(c for c in root["children"] if c["name"] == "Course")
+    return max(g["position"][2] + 0.5 * g["scale"][2] for g in course["children"])
+
+
+def apply(level: int) -> None:
+    path = RES / f"Levels/Level{level}.json"
+    root = json.loads(path.read_text())
+    if level in MATERIALS:
+        write_materials(level)
+    repoint(root, level)
+    scenery = {"material": "Materials/Scenery/Matte", "startZ": -150.0,
+               "endZ": round(course_end(root) + 150.0), "floorY": -30.0,
+               "propInner": 22.0, "propOuter": 150.0, "propScaleMin": 6.0, "propScaleMax": 13.0}
+    scenery.update(SCENERY[level])
+    comps = [c for c in root["components"] if c["type"] not in ("LevelLook", "LevelScenery")]
+    comps.append({"type": "LevelLook", "fields": LOOKS[level]})
+    comps.append({"type": "LevelScenery", "fields": scenery})
+    root["components"] = comps
+    path.write_text(json.dumps(root, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    for number in (1, 2, 3, 4):
+        apply(number)
