@@ -190,17 +190,13 @@ void FrameBuilder::CollectInstanceSets(FrameData& frame) {
   for (MeshInstanceSet* set : MeshInstanceSet::live()) {
     const Mesh* mesh = set->mesh();
     if (!mesh || set->count() == 0) continue;
-    const Mat4& world = set->transform().localToWorldMatrix();
-    const float scale = MaxScale(world);
-    if (!SphereVisible(planes_, Vec3(world * Vec4(set->boundsCentre(), 1.0f)),
-                       set->boundsRadius() * scale))
-      continue;
+    if (!SphereVisible(planes_, set->worldBoundsCentre(), set->worldBoundsRadius())) continue;
     const Material* material = set->material() ? set->material() : Material::Default().get();
     MeshBatch* batch = nullptr;
-    for (const MeshInstanceSet::Copy& c : set->copies()) {
-      if (!SphereVisible(planes_, Vec3(world * Vec4(c.centre, 1.0f)), c.radius * scale)) continue;
+    for (const MeshInstanceSet::WorldCopy& c : set->worldCopies()) {
+      if (!SphereVisible(planes_, c.centre, c.radius)) continue;
       if (!batch) batch = &BatchFor(mesh, material, frame);
-      batch->instances.push_back({world * c.local, c.color});
+      batch->instances.push_back({c.model, c.color});
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -52,12 +53,44 @@ void MeshInstanceSet::Add(const Mat4& local, Vec4 color) {
   }
   copies_.push_back(copy);
   GrowBounds(copy);
+  worldStale_ = true;
 }
 
 void MeshInstanceSet::Clear() {
   copies_.clear();
+  world_.clear();
+  worldStale_ = true;
   boundsCentre_ = Vec3(0.0f);
   boundsRadius_ = -1.0f;
+}
+
+namespace {
+float MaxScale(const Mat4& m) {
+  return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                             glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+}  // namespace
+
+const std::vector<MeshInstanceSet::WorldCopy>& MeshInstanceSet::worldCopies() const {
+  const Mat4& world = transform().localToWorldMatrix();
+  if (!worldStale_ && world == worldFrom_) return world_;
+  worldStale_ = false;
+  worldFrom_ = world;
+  const float scale = MaxScale(world);
+  world_.resize(copies_.size());
+  for (std::size_t i = 0; i < copies_.size(); ++i) {
+    const Copy& c = copies_[i];
+    world_[i] = {world * c.local, c.color, Vec3(world * Vec4(c.centre, 1.0f)), c.radius * scale};
+  }
+  return world_;
+}
+
+Vec3 MeshInstanceSet::worldBoundsCentre() const {
+  return Vec3(transform().localToWorldMatrix() * Vec4(boundsCentre_, 1.0f));
+}
+
+float MeshInstanceSet::worldBoundsRadius() const {
+  return boundsRadius_ * MaxScale(transform().localToWorldMatrix());
 }
 
 void MeshInstanceSet::GrowBounds(const Copy& copy) {

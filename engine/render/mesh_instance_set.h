@@ -43,6 +43,19 @@ class MeshInstanceSet : public Component {
   Vec3 boundsCentre() const { return boundsCentre_; }
   float boundsRadius() const { return boundsRadius_; }
 
+  // The copies in world space, worked out again only when the object has moved or copies
+  // were added: a still set costs the frame walk a sphere test per copy.
+  struct WorldCopy {
+    Mat4 model;
+    Vec4 color;
+    Vec3 centre;
+    float radius;
+  };
+  const std::vector<WorldCopy>& worldCopies() const;
+  // The sphere around every copy, world.
+  Vec3 worldBoundsCentre() const;
+  float worldBoundsRadius() const;
+
   const char* typeName() const override { return "MeshInstanceSet"; }
   void OnEnable() override;
   void OnDisable() override;
@@ -56,6 +69,9 @@ class MeshInstanceSet : public Component {
   std::shared_ptr<const Mesh> mesh_;
   std::shared_ptr<Material> material_;
   std::vector<Copy> copies_;
+  mutable std::vector<WorldCopy> world_;
+  mutable Mat4 worldFrom_{0.0f};  // the object's matrix world_ was made with
+  mutable bool worldStale_ = true;
   Vec3 boundsCentre_{0.0f};
   float boundsRadius_ = -1.0f;  // none yet
   int liveSlot_ = -1;

@@ -40,12 +40,16 @@ std::vector<LevelScenery::Part> LevelScenery::PartsOf(const std::string& path) {
   return parts;
 }
 
-engine::MeshInstanceSet* LevelScenery::SetFor(const std::string& mesh, float z) {
-  const int stretch = static_cast<int>(std::floor((z - startZ) / kStretch));
-  auto& slot = sets_[{mesh, stretch}];
+engine::MeshInstanceSet* LevelScenery::SetFor(const std::string& mesh, engine::Vec3 at) {
+  // Stretches along the course, split by side and by distance from it, keep each set's
+  // bounds small enough for the sets out of view to be skipped whole.
+  const int stretch = static_cast<int>(std::floor((at.z - startZ) / kStretch));
+  const int band = (at.x < 0.0f ? 0 : 2) + (std::abs(at.x) < kNearBand ? 0 : 1);
+  auto& slot = sets_[{mesh, stretch * 4 + band}];
   if (!slot) {
     engine::GameObject* go = engine::Scene::Active().CreateObject(
-        "Scenery " + mesh + " " + std::to_string(stretch), &transform());
+        "Scenery " + mesh + " " + std::to_string(stretch) + "." + std::to_string(band),
+        &transform());
     slot = go->AddComponent<engine::MeshInstanceSet>();
     slot->SetMesh(mesh);
     slot->SetSharedMaterial(material.empty() ? nullptr : engine::Material::Load(material));
@@ -55,11 +59,11 @@ engine::MeshInstanceSet* LevelScenery::SetFor(const std::string& mesh, float z) 
 
 void LevelScenery::Place(const std::vector<Part>& parts, const engine::Mat4& placement,
                          engine::Vec4 tint) {
-  const float z = placement[3].z;
+  const engine::Vec3 at(placement[3]);
   for (const Part& part : parts) {
     engine::Vec4 color = part.color * tint;
     color.a = part.color.a;
-    SetFor(part.mesh, z)->Add(placement * part.local, color);
+    SetFor(part.mesh, at)->Add(placement * part.local, color);
   }
 }
 
@@ -78,7 +82,7 @@ void LevelScenery::Build() {
   engine::Mat4 floor =
       glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f, floorY, startZ + 0.5f * length));
   floor = glm::scale(floor, engine::Vec3(width / 10.0f, 1.0f, (length + 400.0f) / 10.0f));
-  SetFor("Plane", startZ)->Add(floor, floorColor);
+  SetFor("Plane", engine::Vec3(0.0f, floorY, startZ))->Add(floor, floorColor);
 
   std::vector<std::vector<Part>> buildings;
   for (const std::string& path : buildingTemplates) buildings.push_back(PartsOf(path));

@@ -40,7 +40,8 @@ class LevelScenery : public engine::Component {
   float propScaleMax = 12.0f;
   std::vector<engine::Vec4> tints;  // each copy's colours are multiplied by one of these
 
-  static constexpr float kStretch = 150.0f;  // length of course one instance set covers
+  static constexpr float kStretch = 100.0f;  // length of course one instance set covers
+  static constexpr float kNearBand = 70.0f;  // sets apart for copies nearer the course
   static constexpr float kBuildingScale = 10.0f;
   static constexpr int kBuildingGapMin = 70;   // inclusive
   static constexpr int kBuildingGapMax = 150;  // exclusive
@@ -64,7 +65,7 @@ class LevelScenery : public engine::Component {
   // Every mesh renderer of a template, flattened; empty (logged) when it does not load.
   static std::vector<Part> PartsOf(const std::string& path);
   void Place(const std::vector<Part>& parts, const engine::Mat4& placement, engine::Vec4 tint);
-  engine::MeshInstanceSet* SetFor(const std::string& mesh, float z);
+  engine::MeshInstanceSet* SetFor(const std::string& mesh, engine::Vec3 at);
   engine::Vec4 PickTint(engine::Random& random) const;
 
   std::map<std::pair<std::string, int>, engine::MeshInstanceSet*> sets_;

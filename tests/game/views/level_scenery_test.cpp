@@ -107,7 +107,7 @@ TEST_F(LevelSceneryTest, BuildingsStandInRowsLikeTheLevelToolsPlaceThemAndPropsK
   EXPECT_EQ(s->copyCount(), 1 + 2 * bodies.size() + stones.size());
   const std::size_t stretches =
       static_cast<std::size_t>(std::ceil((s->endZ - s->startZ) / LevelScenery::kStretch));
-  EXPECT_LE(s->setCount(), 1 + 3 * stretches);
+  EXPECT_LE(s->setCount(), 1 + 3 * 4 * stretches);
 
   // Shown again (from the pool): nothing is built twice.
   const std::size_t copies = s->copyCount();
