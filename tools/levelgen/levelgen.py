@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level templates content/Resources/Levels/Level<N>.json and their level data
-files content/Resources/LevelData/leveldata<N>.txt (the obstacles) from levels.py.
+files content/Resources/LevelData/leveldata<N>.txt (the obstacles) from levels.py, with each
+level's look and course materials from looks.py.
 
   tools/levelgen/levelgen.py            write every level
   tools/levelgen/levelgen.py --check    fail when a written file differs from the layout
@@ -25,6 +26,7 @@ sys.dont_write_bytecode = True  # keep the source folder clean
 
 from course_sim import Bot, Course, simulate, swings
 from levels import LEVELS, PLATFORM_WIDTH
+from looks import look_components, material_path, material_texts
 
 ROOT = Path(__file__).resolve().parents[2]
 RESOURCES = ROOT / "content" / "Resources"
@@ -65,12 +67,12 @@ def top_at(layout, z, what):
     return p.top
 
 
-def ground_nodes(layout):
+def ground_nodes(layout, number):
     nodes = []
     for i, p in enumerate(layout["platforms"]):
         length = p.z1 - p.z0
         centre = (p.z0 + p.z1) / 2.0
-        material = "Materials/Course/Ground" if i % 2 == 0 else "Materials/Course/GroundAlt"
+        material = material_path(number, "Ground" if i % 2 == 0 else "GroundAlt")
         edges = []
         for side, x in (("L", -1), ("R", 1)):
             edges.append({
@@ -78,7 +80,7 @@ def ground_nodes(layout):
                 "position": vec(x * 0.5 - x * 0.02, 0.5 + 0.12 / PLATFORM_THICKNESS, 0),
                 "scale": vec(0.04, 0.24 / PLATFORM_THICKNESS, 1),
                 "components": [{"type": "MeshRenderer",
-                                "fields": {"mesh": "Box", "material": "Materials/Course/Edge"}}],
+                                "fields": {"mesh": "Box", "material": material_path(number, "Edge")}}],
             })
         nodes.append({
             "name": f"Ground{i + 1:02d}",
@@ -155,6 +157,15 @@ def rebase_refs(node, prefix):
         rebase(component.get("fields", {}))
     for child in node.get("children", []):
         rebase_refs(child, prefix)
+
+
+def repoint_rings(node, number):
+    for component in node.get("components", []):
+        fields = component.get("fields", {})
+        if component["type"] == "MeshRenderer" and fields.get("material") == "Materials/Course/Ring":
+            fields["material"] = material_path(number, "Ring")
+    for child in node.get("children", []):
+        repoint_rings(child, number)
 
 
 def ring_node(ring_template, name, position, value):
@@ -235,6 +246,9 @@ def build_level(number, layout, ring_template):
         spawn.append({"name": f"Enemy{i + 1}",
                       "position": vec(x, top_at(layout, z, "an enemy") + 0.5, z)})
     main_z = layout["main_enemy_z"]
+    for i, (x, z) in enumerate(layout["guards"]):
+        spawn.append({"name": f"Guard{i + 1}",
+                      "position": vec(x, top_at(layout, z, "a guard") + 0.5, z)})
     spawn.append({"name": "MainEnemy", "position": vec(0, top_at(layout, main_z, "") + 0.5, main_z)})
 
     rings = []
@@ -245,6 +259,8 @@ def build_level(number, layout, ring_template):
         rings.append(ring_node(ring_template, f"Ring{len(rings) + 1:02d}", position, value))
 
     check_rings_apart(rings)
+    for ring in rings:
+        repoint_rings(ring, number)
 
     finish_top = top_at(layout, layout["finish_z"], "the finish line")
     tree = {
@@ -254,12 +270,12 @@ def build_level(number, layout, ring_template):
              "fields": {"spawnPoints": {"ref": "SpawnPoints"}, "endPoint": {"ref": "EndPoint"},
                         "multipliersParent": {"ref": RINGS_PARENT}}},
             {"type": "LevelKillHeight", "fields": {"killHeight": r(top0 - KILL_DROP)}},
-        ],
+        ] + look_components(number, max(p.z1 for p in layout["platforms"])),
         "children": [
             {"name": "SpawnPoints", "children": spawn},
             {"name": "EndPoint", "position": vec(0, finish_top, layout["finish_z"])},
             {"name": RINGS_PARENT, "children": rings},
-            {"name": "Course", "children": ground_nodes(layout)},
+            {"name": "Course", "children": ground_nodes(layout, number)},
             {"name": "Elements", "children": element_nodes(layout)},
         ],
     }
@@ -288,12 +304,20 @@ def main():
                 presses = sum(1 for e in run.events if e[0] == "press")
                 print(f"Level{number} {label:28s} finish {run.finish_time:5.1f} s, "
                       f"{presses} presses")
+        materials = {RESOURCES / (key + ".json"): body
+                     for key, body in material_texts(number).items()}
         if args.check:
             if not path.exists() or path.read_text() != text:
                 stale.append(path)
             if not data_path.exists() or data_path.read_text() != data_text:
                 stale.append(data_path)
+            for material, body in materials.items():
+                if not material.exists() or material.read_text() != body:
+                    stale.append(material)
             continue
+        for material, body in materials.items():
+            material.parent.mkdir(parents=True, exist_ok=True)
+            material.write_text(body)
         out_dir.mkdir(parents=True, exist_ok=True)
         path.write_text(text)
         data_path.parent.mkdir(parents=True, exist_ok=True)

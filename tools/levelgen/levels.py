@@ -8,7 +8,7 @@ PLATFORM_WIDTH = 16.0
 
 
 def level(platforms, finish_z, main_enemy_z, ground_rings=(), air_rings=(), obstacles=(),
-          enemies=(), elements=()):
+          enemies=(), elements=(), guards=()):
     return {
         "platforms": [Platform(*p) for p in platforms],
         "finish_z": finish_z,
@@ -28,6 +28,9 @@ def level(platforms, finish_z, main_enemy_z, ground_rings=(), air_rings=(), obst
         # (template key, x, z, height above the platform): boxes, pickups; "Endboard" lies
         # on the platform from z on.
         "elements": list(elements),
+        # (x, z): the main enemy's guards past the finish line, nearest the line first, each
+        # an enemy with a crowd of its own; one more on every later level.
+        "guards": list(guards),
     }
 
 
@@ -42,6 +45,7 @@ LEVELS = {
         obstacles=[("wall", -5.5, 100, 1.0), ("cube", 5.5, 118, 1.5), ("wall", -6.5, 240, 1.0),
                    ("cube", 6.5, 255, 1.5), ("spheres", 6.5, 420, 2.0), ("wall", -6.5, 520, 1.0)],
         elements=[("BoxTNT", 2.5, 40, 0.8), ("PickUp", -3.0, 340, 1.6), ("Endboard", 0, 562, 0.02)],
+        guards=[(0, 624)],
     ),
     # One enemy on the way, wider gaps, blocks in the lane to steer around.
     2: level(
@@ -54,6 +58,7 @@ LEVELS = {
                    ("spheres", 6.5, 510, 2.0), ("wall", -6.5, 600, 1.0)],
         elements=[("BoxTNT", -3.0, 110, 0.8), ("PickUp", 3.0, 320, 1.6), ("Endboard", 0, 642, 0.02)],
         enemies=[(0, 355)],
+        guards=[(-2.5, 690), (2.5, 705)],
     ),
     # Steps up and down, two enemies, half walls that leave one side open.
     3: level(
@@ -68,6 +73,7 @@ LEVELS = {
                    ("wall", -6.5, 730, 1.0), ("wall", 6.5, 730, 1.0)],
         elements=[("BoxTNT", 3.0, 300, 0.8), ("PickUp", -3.0, 590, 1.6), ("Endboard", 0, 767, 0.02)],
         enemies=[(0, 232), (0, 612)],
+        guards=[(0, 800), (-2.5, 815), (2.5, 830)],
     ),
     # Hard: long gaps, three enemies, a block or half wall on every platform.
     4: level(
@@ -84,5 +90,6 @@ LEVELS = {
                    ("wall", -6.5, 840, 1.0), ("wall", 6.5, 840, 1.0)],
         elements=[("Endboard", 0, 882, 0.02)],
         enemies=[(0, 180), (0, 410), (0, 570)],
+        guards=[(0, 905), (-2.5, 920), (2.5, 935), (0, 950)],
     ),
 }

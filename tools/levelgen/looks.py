@@ -1,14 +1,7 @@
-#!/usr/bin/env python3
-"""Gives each of the four level templates its own look.
+"""Each level's look: the course materials of levels 2 to 4 (level 1 keeps the shared course
+materials), its sky, fog and light (LevelLook) and its scenery (LevelScenery)."""
 
-Writes the course materials of levels 2 to 4 (level 1 keeps the shared course materials),
-points each level's ground, edges and rings at them, and sets the level root's LevelLook (sky,
-fog, light) and LevelScenery (floor, buildings, props). Re-running rewrites the same result.
-"""
 import json
-import pathlib
-
-RES = pathlib.Path(__file__).resolve().parents[2] / "content/Resources"
 
 COURSE = ["Ground", "GroundAlt", "Edge", "Ring"]
 
@@ -64,60 +57,35 @@ SCENERY = {
 }
 
 
-def material_path(level: int, name: str) -> str:
+def material_path(level, name):
+    """The course material `name` ("Ground", "GroundAlt", "Edge", "Ring") of a level."""
+    if level not in MATERIALS:
+        return "Materials/Course/" + name
     return f"Materials/Levels/Level{level}/{name}"
 
 
-def write_materials(level: int) -> None:
-    folder = RES / f"Materials/Levels/Level{level}"
-    folder.mkdir(parents=True, exist_ok=True)
+def material_texts(level):
+    """Resource path -> file text of a level's own course materials (none for level 1)."""
+    if level not in MATERIALS:
+        return {}
     spec = MATERIALS[level]
+    out = {}
     for name in ("Ground", "GroundAlt", "Edge"):
         gloss = 0.15 if name == "Edge" else 0.1
         m = {"shader": "Lit", "color": spec[name], "floats": {"_Glossiness": gloss}}
-        (folder / f"{name}.json").write_text(json.dumps(m) + "\n")
+        out[material_path(level, name)] = json.dumps(m) + "\n"
     colour, emission = spec["Ring"]
     ring = {"shader": "Lit", "color": colour, "keywords": ["_EMISSION"],
             "colors": {"_EmissionColor": emission}, "floats": {"_Glossiness": 0.6}}
-    (folder / "Ring.json").write_text(json.dumps(ring) + "\n")
+    out[material_path(level, "Ring")] = json.dumps(ring) + "\n"
+    return out
 
 
-def repoint(node, level: int) -> None:
-    for c in node.get("components", []):
-        fields = c.get("fields", {})
-        path = fields.get("material")
-        if c.get("type") == "MeshRenderer" and isinstance(path, str):
-            name = path.rsplit("/", 1)[-1]
-            if name in COURSE and (path.startswith("Materials/Course/")
-                                   or path.startswith("Materials/Levels/")):
-                fields["material"] = (material_path(level, name) if level in MATERIALS
-                                      else "Materials/Course/" + name)
-    for child in node.get("children", []):
-        repoint(child, level)
-
-
-def course_end(root) -> float:
-    course = next(c for c in root["children"] if c["name"] == "Course")
-    return max(g["position"][2] + 0.5 * g["scale"][2] for g in course["children"])
-
-
-def apply(level: int) -> None:
-    path = RES / f"Levels/Level{level}.json"
-    root = json.loads(path.read_text())
-    if level in MATERIALS:
-        write_materials(level)
-    repoint(root, level)
+def look_components(level, course_end_z):
+    """The LevelLook and LevelScenery components of a level's root."""
     scenery = {"material": "Materials/Scenery/Matte", "startZ": -150.0,
-               "endZ": round(course_end(root) + 150.0), "floorY": -30.0,
+               "endZ": round(course_end_z + 150.0), "floorY": -30.0,
                "propInner": 22.0, "propOuter": 150.0, "propScaleMin": 6.0, "propScaleMax": 13.0}
     scenery.update(SCENERY[level])
-    comps = [c for c in root["components"] if c["type"] not in ("LevelLook", "LevelScenery")]
-    comps.append({"type": "LevelLook", "fields": LOOKS[level]})
-    comps.append({"type": "LevelScenery", "fields": scenery})
-    root["components"] = comps
-    path.write_text(json.dumps(root, indent=1) + "\n")
-
-
-if __name__ == "__main__":
-    for number in (1, 2, 3, 4):
-        apply(number)
+    return [{"type": "LevelLook", "fields": LOOKS[level]},
+            {"type": "LevelScenery", "fields": scenery}]
