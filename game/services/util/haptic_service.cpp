@@ -8,6 +8,14 @@
 
 namespace {
 
+constexpr auto kFirstKind = static_cast<std::int32_t>(HapticKind::MediumImpact);
+
+// The slot of a kind in the counts, or -1 for a value that names no kind.
+int CountSlot(HapticKind kind) {
+  const std::int32_t slot = static_cast<std::int32_t>(kind) - kFirstKind;
+  return slot >= 0 && slot < 4 ? slot : -1;
+}
+
 // Strength first; at equal strength the longer pulse.
 bool Stronger(const engine::VibrationPattern& a, const engine::VibrationPattern& b) {
   if (a.strength != b.strength) return a.strength > b.strength;
@@ -80,11 +88,14 @@ void HapticService::Tick() {
 }
 
 void HapticService::Record(HapticKind type, bool withThreshold) {
-  if (pending_.size() >= kMaxPending) pending_.pop_front();
   pending_.push_back({type, engine::Time::frameCount(), withThreshold});
-  ++counts_[type];
+  const int slot = CountSlot(type);
+  if (slot >= 0) {
+    ++counts_[static_cast<std::size_t>(slot)];
+  } else {
+    ++otherCounts_[type];
+  }
   ++total_;
-  // The text is built only when it is written: crowds make many requests a frame.
   if (Dbg::isLoggable) Dbg::Log(this, "haptic " + ToString(type));
 }
 
@@ -113,6 +124,8 @@ std::vector<HapticRequest> HapticService::TakePending() {
 }
 
 std::size_t HapticService::count(HapticKind kind) const {
-  const auto it = counts_.find(kind);
-  return it == counts_.end() ? 0 : it->second;
+  const int slot = CountSlot(kind);
+  if (slot >= 0) return counts_[static_cast<std::size_t>(slot)];
+  const auto it = otherCounts_.find(kind);
+  return it == otherCounts_.end() ? 0 : it->second;
 }

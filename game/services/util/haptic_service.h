@@ -1,13 +1,14 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/haptics/vibration.h"
 #include "game/services/core/i_service.h"
+#include "game/services/util/haptic_request_queue.h"
 
 // Device-vibration kinds callers ask for.
 enum class HapticKind : std::int32_t {
@@ -19,9 +20,9 @@ enum class HapticKind : std::int32_t {
 std::string ToString(HapticKind kind);
 
 struct HapticRequest {
-  HapticKind kind;
-  std::int64_t frame;  // engine frame of the request
-  bool withThreshold;  // asked through HapticWithTimeThreshold
+  HapticKind kind = HapticKind::MediumImpact;
+  std::int64_t frame = 0;      // engine frame of the request
+  bool withThreshold = false;  // asked through HapticWithTimeThreshold
   friend bool operator==(const HapticRequest&, const HapticRequest&) = default;
 };
 
@@ -58,7 +59,8 @@ class HapticService : public IService {
   void DoHaptic(HapticKind type);
   void HapticWithTimeThreshold(HapticKind type);
 
-  const std::deque<HapticRequest>& pending() const { return pending_; }
+  using PendingQueue = HapticRequestQueue<HapticRequest, kMaxPending>;
+  const PendingQueue& pending() const { return pending_; }
   std::vector<HapticRequest> TakePending();
   std::size_t count(HapticKind kind) const;
   std::size_t totalCount() const { return total_; }
@@ -77,8 +79,11 @@ class HapticService : public IService {
   void Record(HapticKind type, bool withThreshold);
   void Offer(HapticKind type);
 
-  std::deque<HapticRequest> pending_;
-  std::map<HapticKind, std::size_t> counts_;
+  PendingQueue pending_;
+  // By kind, from MediumImpact (the lowest value) on; a value that names no kind is counted
+  // apart.
+  std::array<std::size_t, 4> counts_{};
+  std::map<HapticKind, std::size_t> otherCounts_;
   std::size_t total_ = 0;
 
   bool enabled_ = true;

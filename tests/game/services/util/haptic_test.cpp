@@ -98,6 +98,37 @@ TEST_F(HapticTest, EachKindHasItsPulseAndABurstBecomesOneStrongestPulse) {
   EXPECT_EQ(haptics.pending().back().kind, HapticKind::RigidImpact);
 }
 
+// The record is kept in place: past its capacity the oldest requests go, the rest in order.
+TEST_F(HapticTest, TheRecordKeepsTheNewestRequestsInOrder) {
+  HapticService& haptics = Start();
+  const HapticKind kinds[] = {HapticKind::SoftImpact, HapticKind::MediumImpact,
+                              HapticKind::HeavyImpact};
+  const std::size_t total = HapticService::kMaxPending + 40;
+  for (std::size_t i = 0; i < total; ++i) {
+    if (i % 7 == 0) Step();
+    haptics.DoHaptic(kinds[i % 3]);
+  }
+  ASSERT_EQ(haptics.pending().size(), HapticService::kMaxPending);
+  std::size_t i = total - HapticService::kMaxPending;
+  std::int64_t lastFrame = 0;
+  for (const HapticRequest& r : haptics.pending()) {
+    EXPECT_EQ(r.kind, kinds[i % 3]) << i;
+    EXPECT_GE(r.frame, lastFrame);
+    lastFrame = r.frame;
+    ++i;
+  }
+  EXPECT_EQ(i, total);
+  EXPECT_EQ(haptics.count(HapticKind::HeavyImpact), total / 3);
+  EXPECT_EQ(haptics.count(static_cast<HapticKind>(42)), 0u);
+  haptics.DoHaptic(static_cast<HapticKind>(42));
+  EXPECT_EQ(haptics.count(static_cast<HapticKind>(42)), 1u);
+  EXPECT_EQ(haptics.totalCount(), total + 1);
+  const auto taken = haptics.TakePending();
+  ASSERT_EQ(taken.size(), HapticService::kMaxPending);
+  EXPECT_EQ(taken.back().kind, static_cast<HapticKind>(42));
+  EXPECT_TRUE(haptics.pending().empty());
+}
+
 TEST_F(HapticTest, PulsesAreRateLimitedAndAStrongerRequestWaitsOutTheGap) {
   HapticService& haptics = Start();
   for (int i = 0; i < 60; ++i) {
