@@ -205,7 +205,7 @@ int Run(const Options& given, const GameHooks& hooks) {
     });
     pumpHook = engine::Runtime::Get().AddHook(
         engine::Phase::Input, [] { engine::Window::PollEvents(); }, kEventPumpOrder);
-    InstallDesktopVibration();
+    InstallDeviceVibration();
   }
 
   TraceWriter trace;
@@ -224,7 +224,7 @@ int Run(const Options& given, const GameHooks& hooks) {
     if (hooks.shutdown) hooks.shutdown();
     if (pumpHook) engine::Runtime::Get().RemoveHook(pumpHook);
     if (eventListener) engine::Window::RemoveEventListener(eventListener);
-    UninstallDesktopVibration();
+    UninstallDeviceVibration();
     UninstallDebugPanel();
     if (display.gpu) engine::Renderer::Install(nullptr);
     return 2;
@@ -320,7 +320,7 @@ int Run(const Options& given, const GameHooks& hooks) {
 
   if (pumpHook) engine::Runtime::Get().RemoveHook(pumpHook);
   if (eventListener) engine::Window::RemoveEventListener(eventListener);
-  UninstallDesktopVibration();
+  UninstallDeviceVibration();
   UninstallDebugPanel();
   // GL objects are freed while their context lives. The window itself goes with the process:
   // closing it would unload the GL driver and hide the driver's own allocations (which the
