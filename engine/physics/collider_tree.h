@@ -18,6 +18,10 @@ class ColliderTree {
   void Insert(std::uint32_t slot, const Aabb& box, bool trigger, std::int64_t id);
   void Update(std::uint32_t slot, const Aabb& box, bool trigger);
   void Remove(std::uint32_t slot);
+  // Update() of the box alone for a collider already in the tree, without noting the move:
+  // callers on several threads (distinct slots) call NoteMovedBoxes() once afterwards.
+  void SetBox(std::uint32_t slot, const Aabb& box) { items_[positions_[slot]].box = box; }
+  void NoteMovedBoxes() { boxesDirty_ = true; }
   bool Contains(std::uint32_t slot) const {
     return slot < positions_.size() && positions_[slot] != kNone;
   }

@@ -108,11 +108,17 @@ void Physics::SphereCastBatch(const std::vector<SphereCastCommand>& commands,
   for (const SphereCastCommand& c : commands) mask |= c.layerMask;
   // Everything the casts read is brought up to date here; the workers only read.
   const auto& state = Ready(mask, true);
-  results.assign(commands.size(), RaycastHit{});
+  results.resize(commands.size());
+  // One pointer captured: std::function keeps the body in place instead of on the heap.
+  struct Batch {
+    const physics_detail::WorldState* state;
+    const SphereCastCommand* commands;
+    RaycastHit* results;
+  } batch{&state, commands.data(), results.data()};
   Jobs::ParallelForRange(commands.size(), std::max<std::size_t>(1, minCommandsPerJob),
-                         [&](std::size_t begin, std::size_t end) {
+                         [b = &batch](std::size_t begin, std::size_t end) {
                            for (std::size_t i = begin; i < end; ++i)
-                             state.CastOne(commands[i], results[i]);
+                             b->state->CastOne(b->commands[i], b->results[i]);
                          });
 }
 

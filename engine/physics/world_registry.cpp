@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/jobs/parallel.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/convex_collider.h"
@@ -222,6 +224,7 @@ WorldShape WorldState::ShapeOf(const Collider& collider) const {
 void WorldState::SyncQueries() {
   // Transforms raise their flag on every change, so unchanged colliders cost one byte each
   // of a contiguous scan.
+  flagged_.clear();
   const std::size_t count = watches_.size();
   for (std::size_t page = 0; page * kFlagPage < count; ++page) {
     std::uint8_t* flags = flagPages_[page].get();
@@ -230,17 +233,81 @@ void WorldState::SyncQueries() {
     while ((at = static_cast<std::uint8_t*>(
                 std::memchr(at, 1, static_cast<std::size_t>(flags + n - at))))) {
       *at = 0;
-      const auto w =
-          static_cast<std::uint32_t>(page * kFlagPage + static_cast<std::size_t>(at - flags));
+      flagged_.push_back(
+          static_cast<std::uint32_t>(page * kFlagPage + static_cast<std::size_t>(at - flags)));
       ++at;
-      // Refreshing may rebind bodies but never adds or drops watches.
-      for (std::uint32_t i : watches_[w].slots) {
-        Slot& s = slots_[i];
-        const int layer = s.object->layer();
-        RefreshSlot(i, layer == s.layer ? layer : ValidLayer(*s.object));
-      }
     }
   }
+  if (flagged_.size() >= kParallelSync && Jobs::workerCount() > 1) RefreshInParallel();
+  // Refreshing may rebind bodies but never adds or drops watches.
+  for (std::uint32_t w : flagged_) {
+    if (w == kNoSlot) continue;
+    for (std::uint32_t i : watches_[w].slots) {
+      Slot& s = slots_[i];
+      const int layer = s.object->layer();
+      RefreshSlot(i, layer == s.layer ? layer : ValidLayer(*s.object));
+    }
+  }
+}
+
+void WorldState::RefreshInParallel() {
+  // Moved crowds flag thousands of plain colliders a frame: their poses, shapes and boxes are
+  // independent of each other, so workers compute them. Parents are brought up to date here
+  // first, as the workers' lazy refreshes read them; anything that touches Bullet, bodies or
+  // the trees' layout is left flagged for the serial pass (flagged_ keeps the watch).
+  const Transform* last = nullptr;
+  for (std::uint32_t w : flagged_) {
+    const Transform* parent = watches_[w].transform->parent();
+    if (parent && parent != last) {
+      (void)parent->localToWorldMatrix();
+      last = parent;
+    }
+  }
+  std::atomic<std::uint32_t> moved{0};
+  struct Context {
+    WorldState* state;
+    std::atomic<std::uint32_t>* moved;
+  } context{this, &moved};
+  Jobs::ParallelForRange(flagged_.size(), 256, [c = &context](std::size_t begin, std::size_t end) {
+    std::uint32_t layers = 0;
+    for (std::size_t k = begin; k < end; ++k) {
+      std::uint32_t& w = c->state->flagged_[k];
+      const Watch& watch = c->state->watches_[w];
+      bool plain = true;
+      for (std::uint32_t i : watch.slots) plain = plain && c->state->IsPlain(i);
+      if (!plain) continue;
+      for (std::uint32_t i : watch.slots) layers |= 1u << c->state->RefreshPlainSlot(i);
+      w = kNoSlot;  // done
+    }
+    if (layers) c->moved->fetch_or(layers, std::memory_order_relaxed);
+  });
+  ForEachLayer(moved.load(std::memory_order_relaxed),
+               [this](int layer) { trees_[layer].NoteMovedBoxes(); });
+}
+
+bool WorldState::IsPlain(std::uint32_t index) const {
+  const Slot& s = slots_[index];
+  const ShapeKind kind = s.shape.kind;
+  return !s.shapeDirty && s.body == nullptr && s.object->layer() == s.layer &&
+         s.collider->isTrigger() == s.trigger && trees_[s.layer].Contains(index) &&
+         (kind == ShapeKind::Sphere || kind == ShapeKind::Capsule || kind == ShapeKind::Box);
+}
+
+int WorldState::RefreshPlainSlot(std::uint32_t index) {
+  // RefreshSlot for a slot IsPlain() accepted: the same fields, without Bullet or rebinding.
+  Slot& s = slots_[index];
+  const ColliderPose pose = MakePose(*s.transform);
+  WorldShape shape;
+  s.collider->FillShape(pose, shape);
+  const bool resized = pose.scale != s.scale || shape.kind != s.shape.kind;
+  shape.bounds = ComputeBounds(shape);
+  s.shape = shape;
+  s.scale = pose.scale;
+  s.objectPosition = pose.position;
+  ++s.poseVersion;
+  if (resized) ++s.shapeVersion;
+  trees_[s.layer].SetBox(index, shape.bounds);
+  return s.layer;
 }
 
 void WorldState::PrepareLayers(std::uint32_t mask, bool forBatch) {

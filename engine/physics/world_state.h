@@ -152,6 +152,8 @@ class WorldState {
     std::vector<std::uint32_t> slots;
   };
   static constexpr std::size_t kFlagPage = 4096;
+  // Moved colliders past this many are refreshed on the worker threads.
+  static constexpr std::size_t kParallelSync = 512;
 
   template <class Fn>
   void ForEachLayer(std::uint32_t mask, Fn&& fn) const;
@@ -161,6 +163,12 @@ class WorldState {
   std::uint32_t AcquireWatch(Transform& transform, std::uint32_t slot);
   void ReleaseWatch(std::uint32_t watch, std::uint32_t slot);
   void RefreshSlot(std::uint32_t index, int layer);
+  // The flagged watches' plain colliders refreshed on the worker threads (SyncQueries).
+  void RefreshInParallel();
+  // A collider whose refresh touches only its own slot and its box in its tree.
+  bool IsPlain(std::uint32_t index) const;
+  // RefreshSlot for such a collider, safe beside others on other threads; its layer.
+  int RefreshPlainSlot(std::uint32_t index);
   void RebindObject(GameObject* object);
   void RebuildBodyShape(BodyRecord& rec, const std::vector<std::uint32_t>& carried);
   void AddBodyToWorld(BodyRecord& rec);
@@ -188,6 +196,7 @@ class WorldState {
   std::vector<Watch> watches_;
   std::vector<std::uint32_t> freeWatches_;
   std::unordered_map<Transform*, std::uint32_t> watchOf_;
+  std::vector<std::uint32_t> flagged_;  // SyncQueries' moved watches (kNoSlot: refreshed)
   // Pages never move, so transforms may keep pointers into them.
   std::vector<std::unique_ptr<std::uint8_t[]>> flagPages_;
   std::array<ColliderTree, 32> trees_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -127,4 +128,52 @@ TEST_F(BatchTest, EmptyBatchAndEmptyWorld) {
   Physics::SphereCastBatch({SphereCastCommand{{0, 0, 0}, 1.0f, {0, 0, 1}, 5.0f}}, results);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].collider, nullptr);
+}
+
+// A whole crowd moving at once is brought up to date on the workers; each collider must end
+// with exactly the shape it reports itself, on the layer it is on now, whether it moved
+// alone, with a moved parent, changed layer, became a trigger, was scaled or belongs to a body.
+TEST_F(BatchTest, CrowdMovedAtOnceIsRefreshedOnWorkersLikeOneByOne) {
+  std::mt19937 rng(7);
+  BuildLevel(rng);
+  auto* pack = scene().CreateObject("pack");
+  for (int i = 0; i < 300; ++i) {
+    crowd.push_back(Sphere("packed", {i * 0.1f, 0.5f, 5.0f}, 0.3f, Layer("Enemy")));
+    crowd.back()->transform().SetParent(&pack->transform());
+  }
+  auto* body = Sphere("body", {0, 4, 0}, 0.5f, Layer("Enemy"));
+  body->AddComponent<engine::RigidBody>()->setIsKinematic(true);
+  crowd.push_back(body);
+  Physics::SyncTransforms();
+
+  engine::Jobs::SetWorkerCount(4);
+  std::uniform_real_distribution<float> u(-0.3f, 0.3f);
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    engine::Transform& t = crowd[i]->transform();
+    if (t.parent() == nullptr) t.setPosition(t.position() + Vec3(u(rng), 0, 0.2f));
+    if (i % 97 == 0) crowd[i]->setLayer(Layer("Obstacle"));
+    if (i % 89 == 0) crowd[i]->GetComponent<engine::Collider>()->setIsTrigger(true);
+    if (i % 83 == 0) t.setLocalScale(Vec3(1.5f));
+  }
+  pack->transform().setPosition({3, 0, 1});
+  Physics::SyncTransforms();
+
+  // The front of each collider as it stands now: a stale shape (0.2 behind) misses it.
+  int onObstacle = 0;
+  for (GameObject* g : crowd) {
+    auto* collider = g->GetComponent<engine::Collider>();
+    const engine::Bounds b = collider->bounds();
+    const Vec3 front = b.center + Vec3(0, 0, b.extents.z - 0.01f);
+    const auto here =
+        Physics::OverlapSphere(front, 0.0f, 1u << g->layer(), engine::QueryTriggers::Collide);
+    EXPECT_NE(std::find(here.begin(), here.end(), collider), here.end()) << g->name();
+    const auto elsewhere =
+        Physics::OverlapSphere(front, 0.0f, ~(1u << g->layer()), engine::QueryTriggers::Collide);
+    EXPECT_EQ(std::find(elsewhere.begin(), elsewhere.end(), collider), elsewhere.end());
+    const auto solid = Physics::OverlapSphere(front, 0.0f, 1u << g->layer());
+    EXPECT_EQ(std::find(solid.begin(), solid.end(), collider) != solid.end(),
+              !collider->isTrigger());
+    onObstacle += g->layer() == Layer("Obstacle");
+  }
+  EXPECT_GT(onObstacle, 10);
 }
