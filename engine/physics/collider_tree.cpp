@@ -155,6 +155,49 @@ void ColliderTree::Refit() {
     n.box = box;
   }
   boxesDirty_ = false;
+  BuildWide();
+}
+
+void ColliderTree::BuildWide() {
+  wide_.clear();
+  if (nodes_.empty() || nodes_[0].count > 0) return;
+  wide_.reserve(nodes_.size() / 2 + 1);
+  BuildWide(0);
+}
+
+std::uint32_t ColliderTree::BuildWide(std::uint32_t node) {
+  // Up to four entries: the node's children, each inner one replaced by its own two.
+  std::uint32_t entries[4];
+  int count = 0;
+  const std::uint32_t left = nodes_[node].first;
+  for (std::uint32_t c = left; c < left + 2; ++c) {
+    if (nodes_[c].count > 0) {
+      entries[count++] = c;
+    } else {
+      entries[count++] = nodes_[c].first;
+      entries[count++] = nodes_[c].first + 1;
+    }
+  }
+  const auto at = static_cast<std::uint32_t>(wide_.size());
+  wide_.emplace_back();
+  for (int l = 0; l < 4; ++l) {
+    Aabb box;  // empty: a spare lane never passes
+    std::uint32_t child = kNone;
+    if (l < count) {
+      const std::uint32_t e = entries[l];
+      box = nodes_[e].box;
+      child = nodes_[e].count > 0 ? (kWideLeaf | e) : BuildWide(e);
+    }
+    WideNode& w = wide_[at];
+    w.minX[l] = box.min.x;
+    w.minY[l] = box.min.y;
+    w.minZ[l] = box.min.z;
+    w.maxX[l] = box.max.x;
+    w.maxY[l] = box.max.y;
+    w.maxZ[l] = box.max.z;
+    w.child[l] = child;
+  }
+  return at;
 }
 
 }  // namespace engine::physics_detail

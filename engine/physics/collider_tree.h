@@ -3,8 +3,13 @@
 // boxes; the topology is rebuilt when new colliders pile up, removed ones leave holes or the
 // refitted tree has grown much worse than a fresh one. Queries are read-only and may run on
 // several threads at once once Prepare() has run on the main thread.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/physics/shape_geometry.h"
 
@@ -57,16 +62,30 @@ class ColliderTree {
     bool trigger = false;
     std::int64_t id = 0;
   };
+  // The hierarchy again with four children per node, their boxes side by side, for short
+  // casts: half the levels, and each level's four tests free of branches.
+  struct alignas(16) WideNode {
+    float minX[4], minY[4], minZ[4], maxX[4], maxY[4], maxZ[4];  // spare lanes: empty boxes
+    std::uint32_t child[4];  // a WideNode, or kWideLeaf | a leaf of nodes_; kNone: spare
+  };
+  static constexpr std::uint32_t kWideLeaf = 0x80000000u;
   static constexpr std::uint32_t kLeafSize = 4;
   static constexpr int kMaxDepth = 64;
 
   void Rebuild();
   void Build(std::uint32_t node, std::uint32_t begin, std::uint32_t end, int depth);
   void Refit();
+  void BuildWide();
+  std::uint32_t BuildWide(std::uint32_t node);
+  // QueryRay for a cast hardly longer than it is wide, on the four-wide hierarchy.
+  template <class Visit>
+  void QueryShort(Vec3 o, float& maxT, const float& touchCut, const Aabb& swept,
+                  Visit&& visit) const;
   static float SqrDistance(Vec3 p, const Aabb& b);
   static bool RayHitsBox(const Aabb& b, Vec3 o, Vec3 inv, const bool* flat, float grow, float maxT);
 
   std::vector<Node> nodes_;
+  std::vector<WideNode> wide_;            // empty while the root is a leaf
   std::vector<Item> items_;               // [0, built_) belong to nodes_, the rest are loose
   std::vector<std::uint32_t> positions_;  // slot -> index into items_
   std::vector<std::uint32_t> codes_;      // Morton codes of the items while building
@@ -136,7 +155,11 @@ void ColliderTree::QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTri
       sweep();
     }
   };
-  if (!nodes_.empty()) {
+  if (boxOnly && !wide_.empty()) {
+    QueryShort(o, maxT, touchCut, swept, [&](const Node& leaf) {
+      for (std::uint32_t i = leaf.first; i < leaf.first + leaf.count; ++i) visitItem(items_[i]);
+    });
+  } else if (!nodes_.empty()) {
     std::uint32_t stack[kMaxDepth + 2];
     int top = 0;
     stack[top++] = 0;
@@ -164,6 +187,77 @@ void ColliderTree::QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTri
     }
   }
   for (std::size_t i = built_; i < items_.size(); ++i) visitItem(items_[i]);
+}
+
+template <class Visit>
+void ColliderTree::QueryShort(Vec3 o, float& maxT, const float& touchCut, const Aabb& swept,
+                              Visit&& visit) const {
+  // Children nearer the origin are visited first, as in the binary search; each entry keeps
+  // its squared distance, so one that a nearer touch has since ruled out is dropped unread.
+  struct Entry {
+    std::uint32_t node;
+    float distance;
+  };
+  Entry stack[3 * kMaxDepth + 4];
+  int top = 0;
+  stack[top++] = {0, 0.0f};
+  while (top > 0) {
+    const Entry e = stack[--top];
+    if (maxT == 0.0f && e.distance > touchCut * touchCut) continue;
+    if (e.node & kWideLeaf) {
+      visit(nodes_[e.node & ~kWideLeaf]);
+      continue;
+    }
+    const WideNode& w = wide_[e.node];
+    const float cut = maxT == 0.0f ? touchCut * touchCut : kInf;
+    alignas(16) float d[4];
+    int passing = 0;
+#if defined(__SSE2__)
+    {
+      const __m128 zero = _mm_setzero_ps();
+      const __m128 lox = _mm_load_ps(w.minX), loy = _mm_load_ps(w.minY), loz = _mm_load_ps(w.minZ);
+      const __m128 hix = _mm_load_ps(w.maxX), hiy = _mm_load_ps(w.maxY), hiz = _mm_load_ps(w.maxZ);
+      const __m128 ox = _mm_set1_ps(o.x), oy = _mm_set1_ps(o.y), oz = _mm_set1_ps(o.z);
+      const __m128 dx = _mm_max_ps(_mm_max_ps(_mm_sub_ps(lox, ox), _mm_sub_ps(ox, hix)), zero);
+      const __m128 dy = _mm_max_ps(_mm_max_ps(_mm_sub_ps(loy, oy), _mm_sub_ps(oy, hiy)), zero);
+      const __m128 dz = _mm_max_ps(_mm_max_ps(_mm_sub_ps(loz, oz), _mm_sub_ps(oz, hiz)), zero);
+      const __m128 dd =
+          _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+      _mm_store_ps(d, dd);
+      __m128 in = _mm_and_ps(_mm_cmple_ps(lox, _mm_set1_ps(swept.max.x)),
+                             _mm_cmpge_ps(hix, _mm_set1_ps(swept.min.x)));
+      in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(loy, _mm_set1_ps(swept.max.y)),
+                                     _mm_cmpge_ps(hiy, _mm_set1_ps(swept.min.y))));
+      in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(loz, _mm_set1_ps(swept.max.z)),
+                                     _mm_cmpge_ps(hiz, _mm_set1_ps(swept.min.z))));
+      in = _mm_and_ps(in, _mm_cmple_ps(dd, _mm_set1_ps(cut)));
+      passing = _mm_movemask_ps(in);
+    }
+#else
+    for (int l = 0; l < 4; ++l) {
+      const float dx = std::max(std::max(w.minX[l] - o.x, o.x - w.maxX[l]), 0.0f);
+      const float dy = std::max(std::max(w.minY[l] - o.y, o.y - w.maxY[l]), 0.0f);
+      const float dz = std::max(std::max(w.minZ[l] - o.z, o.z - w.maxZ[l]), 0.0f);
+      d[l] = dx * dx + dy * dy + dz * dz;
+      const bool in = w.minX[l] <= swept.max.x && w.maxX[l] >= swept.min.x &&
+                      w.minY[l] <= swept.max.y && w.maxY[l] >= swept.min.y &&
+                      w.minZ[l] <= swept.max.z && w.maxZ[l] >= swept.min.z && d[l] <= cut;
+      passing |= in ? 1 << l : 0;
+    }
+#endif
+    // Farthest pushed first; ties keep lane order, so the walk is the same on every run.
+    int order[4], n = 0;
+    for (; passing != 0; passing &= passing - 1) {
+      const int l = __builtin_ctz(static_cast<unsigned>(passing));
+      int at = n++;
+      while (at > 0 && d[order[at - 1]] < d[l]) {
+        order[at] = order[at - 1];
+        --at;
+      }
+      order[at] = l;
+    }
+    for (int k = 0; k < n; ++k) stack[top++] = {w.child[order[k]], d[order[k]]};
+  }
 }
 
 inline float ColliderTree::SqrDistance(Vec3 p, const Aabb& b) {
