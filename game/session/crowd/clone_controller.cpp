@@ -1,19 +1,22 @@
 #include "game/session/crowd/clone_controller.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/layers.h"
 #include "engine/core/time.h"
+#include "engine/jobs/parallel.h"
 #include "engine/physics/collider.h"
 #include "game/services/core/service_locator.h"
 #include "game/services/util/haptic_service.h"
 #include "game/session/data/game_data.h"
+#include "game/session/level/level_kill_height.h"
 #include "game/session/level/object_utils.h"
 #include "game/views/characters/character_view_controller.h"
 #include "game/views/characters/clone_view_controller.h"
 #include "game/views/characters/player_view_controller.h"
-#include "game/session/level/level_kill_height.h"
 #include "game/views/level_view_controller.h"
 
 namespace {
@@ -42,11 +45,13 @@ void CloneController::Execute() {
   const float dt = engine::Time::deltaTime();
   // By index: a battle may drop an enemy from the list, but never during this pass.
   for (std::size_t c = 0; c < session->characters.size(); ++c) {
-    if (CharacterViewController* character = session->characters[c]) StepCrowd(*character, playerState, dt);
+    if (CharacterViewController* character = session->characters[c])
+      StepCrowd(*character, playerState, dt);
   }
 }
 
-void CloneController::StepCrowd(CharacterViewController& character, CharacterState playerState, float dt) {
+void CloneController::StepCrowd(CharacterViewController& character, CharacterState playerState,
+                                float dt) {
   SessionData& session = *gameData->sessionData();
   const bool isPlayer = character.gameElementType == GameElementType::PLAYER;
   const std::vector<CloneViewController*>& clones = character.clones;
@@ -56,35 +61,36 @@ void CloneController::StepCrowd(CharacterViewController& character, CharacterSta
     character.herdRadius = std::abs(0.0f - character.agent().position.z);
     return;
   }
-
-  transforms_.resize(n);
-  velocities_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    transforms_[i] = &clones[i]->transform();
-    velocities_[i] = clones[i]->velocity;
-  }
+  Gather(clones);
+  const std::vector<engine::Transform*>& transforms = transforms_;
 
   // 1-2. Leader data and the snapshot.
   const engine::Vec3 displacement =
-      isPlayer ? session.playerSwingDisplacementLastFrame + session.playerInputDisplacementLastFrame : engine::Vec3(0.0f);
-  pass_.Snapshot(transforms_);
+      isPlayer ? session.playerSwingDisplacementLastFrame + session.playerInputDisplacementLastFrame
+               : engine::Vec3(0.0f);
+  pass_.Snapshot(transforms);
 
-  // 3. The player's crowd looks ahead for obstacles and enemy clones.
-  if (isPlayer) CastAhead(character, dt);
+  // 3. The player's crowd looks ahead for obstacles and enemy clones; every crowd's front
+  // along the course (6.) comes from the snapshot too.
+  const bool battle = character.GetCharacterState() == CharacterState::Battle;
+  const float castLength = battle ? kBattleCastLength : character.agent().velocity.z * dt;
+  const float zMax = ReadSnapshot(isPlayer, castLength);
+  if (isPlayer) engine::Physics::SphereCastBatch(casts_, hits_, kCastsPerJob);
 
   // 4. Where the leader will be a moment from now, and the ground under it.
   const engine::Transform& leader = character.transform();
   const Agent& agent = character.agent();
   engine::RaycastHit ground;
-  const float groundY = engine::Physics::Raycast(leader.position() + engine::Vec3(0, 2, 0), engine::Vec3(0, -1, 0), 100.0f,
-                                                 groundLayerMask, ground)
-                            ? ground.point.y
-                            : kNoGroundY;
+  const float groundY =
+      engine::Physics::Raycast(leader.position() + engine::Vec3(0, 2, 0), engine::Vec3(0, -1, 0),
+                               100.0f, groundLayerMask, ground)
+          ? ground.point.y
+          : kNoGroundY;
   FlockingJob job;
   job.deltaTime = dt;
   job.controllerForward = leader.forward();
-  job.controllerPosition =
-      leader.position() + agent.velocity * kPredictionTime + agent.acceleration * 0.5f * kPredictionTimeSq;
+  job.controllerPosition = leader.position() + agent.velocity * kPredictionTime +
+                           agent.acceleration * 0.5f * kPredictionTimeSq;
   job.controllerRotation = leader.rotation();
   job.playerDisplacementLastFrame = displacement;
   job.groundY = groundY;
@@ -92,18 +98,17 @@ void CloneController::StepCrowd(CharacterViewController& character, CharacterSta
   job.characterState = playerState;
 
   // 5. Steering, in parallel.
-  pass_.Steer(job, velocities_, transforms_);
+  pass_.Steer(job, velocities_, transforms);
 
-  // 6. Copy back; the crowd's front along the course.
-  float zMax = 0.0f;
-  for (std::size_t i = 0; i < n; ++i) {
-    clones[i]->velocity = velocities_[i];
-    zMax = std::max(zMax, pass_.positions()[i].z);
-  }
+  // 6. Copy back, in parallel, noting whether anyone fell below the level.
+  const float killY = session.level
+                          ? LevelKillHeight::WorldKillHeightOf(session.level->gameObject())
+                          : -std::numeric_limits<float>::infinity();
+  const bool fell = WriteBack(clones, killY);
 
   // 7. Deaths, from the last cast down so the indices still to look at stay valid.
   if (isPlayer) ResolveDeaths(character);
-  KillFallenClones(character);
+  if (fell) KillFallenClones(character, killY);
 
   // 8. Crowd summary: the snapshot's sum over the survivors' count; the length along the
   // course whether or not any survived.
@@ -113,20 +118,93 @@ void CloneController::StepCrowd(CharacterViewController& character, CharacterSta
   character.herdRadius = std::abs(zMax - agent.position.z);
 }
 
-void CloneController::CastAhead(const CharacterViewController& leader, float dt) {
+namespace {
+// Clones per share of the parallel copy loops; fixed, so the shares do not depend on threads.
+constexpr std::size_t kShare = 1024;
+std::size_t Shares(std::size_t n) {
+  return (n + kShare - 1) / kShare;
+}
+}  // namespace
+
+void CloneController::Gather(const std::vector<CloneViewController*>& clones) {
+  const std::size_t n = clones.size();
+  transforms_.resize(n);
+  velocities_.resize(n);
+  struct Context {
+    CloneViewController* const* clones;
+    engine::Transform** transforms;
+    engine::Vec3* velocities;
+    std::size_t n;
+  } context{clones.data(), transforms_.data(), velocities_.data(), n};
+  engine::Jobs::ParallelForRange(Shares(n), 1, [c = &context](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin * kShare; i < std::min(c->n, end * kShare); ++i) {
+      c->transforms[i] = &c->clones[i]->transform();
+      c->velocities[i] = c->clones[i]->velocity;
+    }
+  });
+}
+
+float CloneController::ReadSnapshot(bool casts, float castLength) {
   const std::size_t n = pass_.positions().size();
-  const bool battle = leader.GetCharacterState() == CharacterState::Battle;
-  const float length = battle ? kBattleCastLength : leader.agent().velocity.z * dt;
-  casts_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    engine::SphereCastCommand& cmd = casts_[i];
-    cmd.origin = pass_.positions()[i];
-    cmd.radius = kCastRadius;
-    cmd.direction = pass_.rotations()[i] * engine::axis::kForward;
-    cmd.distance = length;
-    cmd.layerMask = enemyLayer | obstacleLayer;
-  }
-  engine::Physics::SphereCastBatch(casts_, hits_, kCastsPerJob);
+  if (casts) casts_.resize(n);
+  frontParts_.resize(Shares(n));
+  struct Context {
+    const engine::Vec3* positions;
+    const engine::Quat* rotations;
+    engine::SphereCastCommand* casts;  // null: none
+    float* fronts;
+    std::size_t n;
+    float length;
+    std::uint32_t mask;
+  } context{pass_.positions().data(),
+            pass_.rotations().data(),
+            casts ? casts_.data() : nullptr,
+            frontParts_.data(),
+            n,
+            castLength,
+            enemyLayer | obstacleLayer};
+  engine::Jobs::ParallelForRange(Shares(n), 1, [c = &context](std::size_t begin, std::size_t end) {
+    for (std::size_t share = begin; share < end; ++share) {
+      float front = 0.0f;
+      for (std::size_t i = share * kShare; i < std::min(c->n, (share + 1) * kShare); ++i) {
+        front = std::max(front, c->positions[i].z);
+        if (!c->casts) continue;
+        engine::SphereCastCommand& cmd = c->casts[i];
+        cmd.origin = c->positions[i];
+        cmd.radius = kCastRadius;
+        cmd.direction = c->rotations[i] * engine::axis::kForward;
+        cmd.distance = c->length;
+        cmd.layerMask = c->mask;
+      }
+      c->fronts[share] = front;
+    }
+  });
+  // The largest z and 0, in any grouping: max ignores NaN and never trades 0 for -0.
+  float zMax = 0.0f;
+  for (float front : frontParts_) zMax = std::max(zMax, front);
+  return zMax;
+}
+
+bool CloneController::WriteBack(const std::vector<CloneViewController*>& clones, float killY) {
+  const std::size_t n = clones.size();
+  std::atomic<bool> fell{false};
+  struct Context {
+    const engine::Vec3* velocities;
+    CloneViewController* const* clones;
+    std::size_t n;
+    float killY;
+    std::atomic<bool>* fell;
+  } context{velocities_.data(), clones.data(), n, killY, &fell};
+  engine::Jobs::ParallelForRange(Shares(n), 1, [c = &context](std::size_t begin, std::size_t end) {
+    bool below = false;
+    for (std::size_t i = begin * kShare; i < std::min(c->n, end * kShare); ++i) {
+      c->clones[i]->velocity = c->velocities[i];
+      // The world pose the steering just wrote, already refreshed.
+      below = below || c->clones[i]->transform().position().y < c->killY;
+    }
+    if (below) c->fell->store(true, std::memory_order_relaxed);
+  });
+  return fell.load(std::memory_order_relaxed);
 }
 
 void CloneController::ResolveDeaths(CharacterViewController& player) {
@@ -141,8 +219,11 @@ void CloneController::ResolveDeaths(CharacterViewController& player) {
     clone->Reset();
 
     // An enemy clone dies with it, once however many casts reached it.
-    CloneViewController* enemy = hit.collider->gameObject().GetComponentInParent<CloneViewController>(true);
-    if (!enemy || std::find(killedEnemies_.begin(), killedEnemies_.end(), enemy) != killedEnemies_.end()) continue;
+    CloneViewController* enemy =
+        hit.collider->gameObject().GetComponentInParent<CloneViewController>(true);
+    if (!enemy ||
+        std::find(killedEnemies_.begin(), killedEnemies_.end(), enemy) != killedEnemies_.end())
+      continue;
     killedEnemies_.push_back(enemy);
     if (CharacterViewController* owner = enemy->parentCharacter) std::erase(owner->clones, enemy);
     ObjectUtils::CreateObject(enemy->transform().position(), "DeathFXRed");
@@ -154,10 +235,7 @@ void CloneController::ResolveDeaths(CharacterViewController& player) {
 // A clone that fell into a gap below the level's kill height dies as if it hit an
 // obstacle, so a missed swing ends with the crowd gone and the level lost instead of an
 // endless fall. Enemy clones pushed off the course go the same way.
-void CloneController::KillFallenClones(CharacterViewController& character) {
-  const SessionData& session = *gameData->sessionData();
-  if (!session.level) return;
-  const float killY = LevelKillHeight::WorldKillHeightOf(session.level->gameObject());
+void CloneController::KillFallenClones(CharacterViewController& character, float killY) {
   const char* effect =
       character.gameElementType == GameElementType::PLAYER ? "DeathFXBlue" : "DeathFXRed";
   for (std::size_t k = character.clones.size(); k-- > 0;) {
