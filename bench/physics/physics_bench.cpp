@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -146,8 +147,10 @@ void BM_SphereCastOneByOne(benchmark::State& state) {
 BENCHMARK(BM_SphereCastOneByOne)->Arg(0)->Arg(1)->ArgName("battle")->Unit(benchmark::kMillisecond);
 
 // Per-frame upkeep when the whole enemy crowd moves: refreshing 10,000 shapes and refitting
-// the Enemy tree before the next query on it.
+// the Enemy tree before the next query on it (RS_WORKERS sets the worker count).
 void BM_SyncMovedCrowd(benchmark::State& state) {
+  const char* w = std::getenv("RS_WORKERS");
+  engine::Jobs::SetWorkerCount(w ? std::atoi(w) : 0);
   Level level = BuildLevel(10.0f);
   const std::uint32_t enemyMask = engine::Layers::GetMask({"Enemy"});
   float step = 0.2f;

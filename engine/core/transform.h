@@ -46,6 +46,9 @@ class Transform {
   void setForward(Vec3 v);
 
   const Mat4& localToWorldMatrix() const;
+  // Whether the world values are cached: reading them then writes nothing, so other threads
+  // may read them at the same time.
+  bool worldPoseCached() const { return !dirty_; }
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 p) const;
   Vec3 InverseTransformPoint(Vec3 p) const;

@@ -229,13 +229,20 @@ void WorldState::SyncQueries() {
   for (std::size_t page = 0; page * kFlagPage < count; ++page) {
     std::uint8_t* flags = flagPages_[page].get();
     const std::size_t n = std::min(kFlagPage, count - page * kFlagPage);
-    std::uint8_t* at = flags;
-    while ((at = static_cast<std::uint8_t*>(
-                std::memchr(at, 1, static_cast<std::size_t>(flags + n - at))))) {
-      *at = 0;
-      flagged_.push_back(
-          static_cast<std::uint32_t>(page * kFlagPage + static_cast<std::size_t>(at - flags)));
-      ++at;
+    const std::uint32_t first = static_cast<std::uint32_t>(page * kFlagPage);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, flags + i, sizeof word);
+      if (word == 0) continue;
+      for (std::size_t k = i; k < i + 8; ++k) {
+        if (flags[k]) flagged_.push_back(first + static_cast<std::uint32_t>(k));
+      }
+      std::memset(flags + i, 0, 8);
+    }
+    for (; i < n; ++i) {
+      if (flags[i]) flagged_.push_back(first + static_cast<std::uint32_t>(i));
+      flags[i] = 0;
     }
   }
   if (flagged_.size() >= kParallelSync && Jobs::workerCount() > 1) RefreshInParallel();
@@ -252,17 +259,9 @@ void WorldState::SyncQueries() {
 
 void WorldState::RefreshInParallel() {
   // Moved crowds flag thousands of plain colliders a frame: their poses, shapes and boxes are
-  // independent of each other, so workers compute them. Parents are brought up to date here
-  // first, as the workers' lazy refreshes read them; anything that touches Bullet, bodies or
-  // the trees' layout is left flagged for the serial pass (flagged_ keeps the watch).
-  const Transform* last = nullptr;
-  for (std::uint32_t w : flagged_) {
-    const Transform* parent = watches_[w].transform->parent();
-    if (parent && parent != last) {
-      (void)parent->localToWorldMatrix();
-      last = parent;
-    }
-  }
+  // independent of each other, so workers compute them. Only transforms whose world pose is
+  // already cached qualify (reading it then writes nothing); anything that touches Bullet,
+  // bodies or the trees' layout is left for the serial pass (flagged_ keeps the watch).
   std::atomic<std::uint32_t> moved{0};
   struct Context {
     WorldState* state;
@@ -273,7 +272,7 @@ void WorldState::RefreshInParallel() {
     for (std::size_t k = begin; k < end; ++k) {
       std::uint32_t& w = c->state->flagged_[k];
       const Watch& watch = c->state->watches_[w];
-      bool plain = true;
+      bool plain = watch.transform->worldPoseCached();
       for (std::uint32_t i : watch.slots) plain = plain && c->state->IsPlain(i);
       if (!plain) continue;
       for (std::uint32_t i : watch.slots) layers |= 1u << c->state->RefreshPlainSlot(i);

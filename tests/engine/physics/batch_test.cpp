@@ -131,8 +131,8 @@ TEST_F(BatchTest, EmptyBatchAndEmptyWorld) {
 }
 
 // A whole crowd moving at once is brought up to date on the workers; each collider must end
-// with exactly the shape it reports itself, on the layer it is on now, whether it moved
-// alone, with a moved parent, changed layer, became a trigger, was scaled or belongs to a body.
+// where it stands now, on the layer it is on now, whether it moved alone or with a moved
+// parent, changed layer, became a trigger, was scaled, belongs to a body or was not read since.
 TEST_F(BatchTest, CrowdMovedAtOnceIsRefreshedOnWorkersLikeOneByOne) {
   std::mt19937 rng(7);
   BuildLevel(rng);
@@ -156,6 +156,10 @@ TEST_F(BatchTest, CrowdMovedAtOnceIsRefreshedOnWorkersLikeOneByOne) {
     if (i % 83 == 0) t.setLocalScale(Vec3(1.5f));
   }
   pack->transform().setPosition({3, 0, 1});
+  // Most world poses read since the move (as a crowd step leaves them), the rest still stale.
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    if (i % 5 != 0) (void)crowd[i]->transform().position();
+  }
   Physics::SyncTransforms();
 
   // The front of each collider as it stands now: a stale shape (0.2 behind) misses it.
