@@ -94,7 +94,8 @@ void CloneController::StepCrowd(CharacterViewController& character, CharacterSta
   job.controllerRotation = leader.rotation();
   job.playerDisplacementLastFrame = displacement;
   job.groundY = groundY;
-  if (groundY != kNoGroundY && ground.collider) job.groundUnderside = ground.collider->bounds().min().y;
+  if (groundY != kNoGroundY && ground.collider)
+    job.groundUnderside = ground.collider->bounds().min().y;
   job.characterState = playerState;
 
   // 5. Steering, in parallel.
