@@ -15,7 +15,9 @@
 namespace app {
 namespace {
 bool gInstalled = false;
-int gListener = 0;
+#ifndef __EMSCRIPTEN__
+int gListener = 0;  // the window's events reach the controllers through it
+#endif
 }  // namespace
 
 // The one place that picks the platform's back end.
