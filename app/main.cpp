@@ -22,6 +22,12 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libdrm\nleak:libglapi\nleak:libSDL2\n";
 }
 
+// Sanitizer builds: GCC 12's runtime mistakes some dynamic TLS blocks of the GL driver's
+// threads for an old glibc layout, and the leak checker then crashes at exit.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv) {
   app::CommandLine commandLine = app::ParseCommandLine(argc, argv);
   if (commandLine.exitStatus >= 0) {

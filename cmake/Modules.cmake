@@ -41,6 +41,7 @@ function(rs_test name)
   # checks, which halves its compile time (gtest's macros expand to a great deal of code).
   if(RS_SANITIZE)
     target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
+    target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cpp")
   endif()
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
