@@ -80,7 +80,8 @@ TEST_F(StorageTest, KilledWriterLeavesACompleteRecentValue) {
 
   std::mt19937 random(20240611u);
   std::uniform_int_distribution<int> waitMs(0, 40);
-  long long previous = 0;  // the counter the store held before the round
+  long long previous = 0;                 // the counter the store held before the round
+  std::optional<long long> previousText;  // and its text
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int fds[2];
@@ -117,18 +118,26 @@ TEST_F(StorageTest, KilledWriterLeavesACompleteRecentValue) {
     const long long counter = stored.counter.value_or(0);
     // The pair in flight may have landed in part: the number first, then its text.
     EXPECT_TRUE(counter == finished || counter == finished + 1) << counter << " vs " << finished;
-    if (counter > 0) {
-      ASSERT_TRUE(stored.text.has_value());
-      const long long textValue = std::stoll(*stored.text);
-      EXPECT_TRUE(textValue == counter || textValue == counter - 1) << textValue;
-      EXPECT_EQ(*stored.text, CounterText(textValue));
+    // The text is the last one written whole: this round's latest or the one before, or, when
+    // the round wrote no whole pair, what the store held before it (an earlier round may have
+    // ended between a number and its text as well).
+    std::optional<long long> textValue;
+    if (stored.text) {
+      textValue = std::stoll(*stored.text);
+      EXPECT_EQ(*stored.text, CounterText(*textValue));
     }
+    const bool noPairThisRound = counter <= previous + 1;
+    EXPECT_TRUE((textValue && (*textValue == counter || *textValue == counter - 1)) ||
+                (noPairThisRound && textValue == previousText))
+        << "text " << (textValue ? std::to_string(*textValue) : "none") << ", counter " << counter
+        << ", before the round " << previous;
 
     // The store opens through the engine as well, without taking the file for damaged.
     ASSERT_TRUE(DeviceStore::Open(path));
     EXPECT_EQ(DeviceStore::GetInt("counter", 0), counter);
     DeviceStore::Close();
     previous = counter;
+    previousText = textValue;
   }
   RecordProperty("finished_writes", std::to_string(previous));
   EXPECT_TRUE(MovedAside().empty());
