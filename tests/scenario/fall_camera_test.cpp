@@ -27,23 +27,26 @@ engine::Vec3 Project(engine::Vec3 point, engine::Vec3 eye, engine::Vec3 euler, f
 }  // namespace
 
 // Only the start button: the player runs off the end of the first platform (z 130, top at
-// y 0) and falls into the gap until the crowd is gone. All the way down the game camera
-// stays above the course, and the player and its crowd stay in the picture.
+// y 0) and falls into the gap until the crowd is gone. All the way down, and behind the end
+// card after it, the camera stays above the course with the player in the picture.
 TEST(ScenarioFallCamera, TheCameraStaysAboveTheCourseAndKeepsTheFallingPlayerInView) {
   const std::string dir = scenario::TempDir("fall_camera_input");
   const std::string input = scenario::WriteFile(
       dir, "input.json", R"([{"frame": 30, "type": "button", "name": "StartButton"}])");
   const auto run = scenario::RunApp(
       "fall_camera",
-      "--frames 1000 --seed 1 --width 540 --height 960 --watch MainCamera,PlayerNew --input '" +
+      "--frames 1100 --seed 1 --width 540 --height 960 --watch MainCamera,PlayerNew --input '" +
           input + "'");
   ASSERT_EQ(run.exitStatus, 0);
-  constexpr float kGameCameraFov = 62.0f;  // the scene's GameCamera
+  constexpr float kGameCameraFov = 62.0f;  // the scene's game and win cameras
   constexpr float kCourseTop = 0.0f;       // every platform of level 1
   int fallingFrames = 0;
+  int ending = 0;
   float deepest = 0.0f;
   for (const auto& line : run.trace) {
-    if (!line.contains("watch") || line["state"] != "PLAY") continue;
+    if (!line.contains("watch") || (line["state"] != "PLAY" && line["state"] != "END_ANIMATION"))
+      continue;
+    ending += line["state"] == "END_ANIMATION";
     const engine::Vec3 eye = Vec(line["watch"]["MainCamera"]["pos"]);
     const engine::Vec3 euler = Vec(line["watch"]["MainCamera"]["rot"]);
     const engine::Vec3 player = Vec(line["watch"]["PlayerNew"]["pos"]);
@@ -60,6 +63,7 @@ TEST(ScenarioFallCamera, TheCameraStaysAboveTheCourseAndKeepsTheFallingPlayerInV
   }
   // The run did fall deep: the check above covered the whole drop.
   EXPECT_GT(fallingFrames, 60);
+  EXPECT_GT(ending, 60);  // the end card's camera was checked too
   EXPECT_LT(deepest, -20.0f);
   const auto outcomes = scenario::Outcomes(run);
   ASSERT_EQ(outcomes.size(), 1u);
