@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/world_text.h"
 #include "game/session/data/game_data.h"
@@ -18,12 +20,14 @@
 namespace {
 constexpr float kReferenceHeight = 1920.0f;
 constexpr float kShadowBehind = 0.05f;  // the outline is drawn this much farther away
+constexpr float kInFront = 0.5f;        // how far in front of a platform a hidden label comes
 }  // namespace
 
 void CrowdCountLabel::Start() {
   character_ = gameObject().GetComponentInParent<CharacterViewController>(true);
   if (label) labelColor_ = label->color;
   if (shadow) shadowColor_ = shadow->color;
+  groundMask_ = engine::Layers::GetMask({"Ground"});
 }
 
 void CrowdCountLabel::Place(const engine::Camera& camera) {
@@ -32,7 +36,12 @@ void CrowdCountLabel::Place(const engine::Camera& camera) {
   engine::Vec3 centre = leader;
   float spread = 0.0f;
   if (!character_->clones.empty()) {
-    centre = engine::Vec3(character_->avgPosition.x, leader.y, character_->avgPosition.z);
+    // From the clones as they stand now: the crowd step's mean is off on a frame with deaths.
+    engine::Vec3 sum(0.0f);
+    for (const CloneViewController* clone : character_->clones)
+      sum += clone->transform().position();
+    const engine::Vec3 mean = sum / static_cast<float>(character_->clones.size());
+    centre = engine::Vec3(mean.x, leader.y, mean.z);
     float farthest = 0.0f;
     for (const CloneViewController* clone : character_->clones) {
       const engine::Vec3 d = clone->transform().position() - centre;
@@ -44,14 +53,30 @@ void CrowdCountLabel::Place(const engine::Camera& camera) {
   const engine::Transform& eye = camera.transform();
   const engine::Vec3 up = eye.up();
   const float across = std::sqrt(up.x * up.x + up.z * up.z);
-  const engine::Vec3 at =
+  engine::Vec3 at =
       centre + engine::Vec3(0.0f, headHeight, 0.0f) + up * (spread * across + clearance);
+  // Where that spot lies beyond a platform as the camera sees it (under the next one, for a
+  // crowd in a gap), the label comes toward the camera in front of it, shrunk to keep its size
+  // on the screen.
+  float scale = 1.0f;
+  const engine::Vec3 eyeAt = eye.position();
+  const engine::Vec3 toLabel = at - eyeAt;
+  const float distance = glm::length(toLabel);
+  engine::RaycastHit hit;
+  if (distance > kInFront &&
+      engine::Physics::Raycast(eyeAt, toLabel / distance, distance, groundMask_, hit)) {
+    const float nearer = std::max(hit.distance - kInFront, kInFront);
+    scale = nearer / distance;
+    at = eyeAt + toLabel * scale;
+  }
   transform().setPosition(at);
+  transform().setLocalScale(engine::Vec3(scale));
   if (label) label->transform().setPosition(at);
   if (shadow && label) {
     if (shadow->text != label->text) shadow->SetText(label->text);
-    shadow->transform().setPosition(at + eye.right() * shadowOffset.x + up * shadowOffset.y +
-                                    eye.forward() * kShadowBehind);
+    shadow->transform().setPosition(
+        at + (eye.right() * shadowOffset.x + up * shadowOffset.y + eye.forward() * kShadowBehind) *
+                 scale);
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -13,8 +14,9 @@ class CharacterViewController;
 // Keeps a character's crowd count readable: this object (the label's holder, a child of the
 // character) sits over the middle of the crowd and, along the camera's up axis, above the
 // crowd's far edge as the camera sees it, so the number stays clear of the crowd in any
-// view; a dark copy behind the number gives it an outline; and the label fades out while
-// its rectangle on the screen meets a ring's label.
+// view (brought in front of a platform that would hide it); a dark copy behind the number
+// gives it an outline; and the label fades out while its rectangle on the screen meets a
+// ring's label.
 class CrowdCountLabel : public engine::Component {
  public:
   // Editor-set.
@@ -49,4 +51,5 @@ class CrowdCountLabel : public engine::Component {
   float shownAlpha_ = -1.0f;
   bool faded_ = false;
   std::vector<engine::WorldText*> rings_;
+  std::uint32_t groundMask_ = 0;
 };

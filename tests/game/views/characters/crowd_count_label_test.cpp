@@ -135,7 +135,9 @@ TEST_F(CrowdCountLabelTest, SitsAboveTheCrowdOnTheScreenWhateverItsSpread) {
                          Vec3(0, 0, -spread)}) {
       AddClone(centre + d);
     }
-    player->avgPosition = centre;
+    // The crowd step's mean runs ahead on a frame when clones die (the sum of the frame's
+    // snapshot over the survivors): the label keeps to the clones themselves.
+    player->avgPosition = centre + Vec3(0, 0, 200);
     count->Place(*camera);
     const ScreenRect label = ProjectedRect(*count->label, *camera);
     ASSERT_FALSE(label.empty);
@@ -145,6 +147,7 @@ TEST_F(CrowdCountLabelTest, SitsAboveTheCrowdOnTheScreenWhateverItsSpread) {
     EXPECT_GT(label.min.y, headTop);
     // ... and not far above it: the label belongs to the crowd.
     EXPECT_LT(label.min.y, headTop + 80.0f);
+    EXPECT_NEAR(count->transform().position().x, centre.x, 1e-3f);
   }
 }
 
