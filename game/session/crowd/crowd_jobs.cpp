@@ -1,5 +1,7 @@
 #include "game/session/crowd/crowd_jobs.h"
 
+#include <limits>
+
 #include "game/session/crowd/steering_math.h"
 
 void UpdateBoidJob::Execute(std::size_t index, const engine::Transform& transform) const {
@@ -46,6 +48,8 @@ float FlockingJob::PersonalNoise(std::size_t index, float deltaTime) {
 }
 
 namespace {
+constexpr float kNoUnderside = -std::numeric_limits<float>::infinity();
+
 bool OnGround(CharacterState state) {
   return state == CharacterState::Idle || state == CharacterState::Running ||
          state == CharacterState::Battle;
@@ -74,6 +78,9 @@ void FlockingJob::Steer(std::size_t i, engine::Vec3& newPosition, engine::Quat& 
   (*velocities)[i] = v;
 
   newPosition = p + playerDisplacementLastFrame + v * deltaTime;
+  // Carried down onto the ground (a landing leader), a clone stops on its top.
+  if (groundUnderside > kNoUnderside && p.y >= groundY && newPosition.y < groundY)
+    newPosition.y = groundY;
   if (characterState == CharacterState::Battle) {
     const Vec3 centre = *positionSum / static_cast<float>(positions->size());
     const Vec3 look = centre - newPosition;
@@ -151,6 +158,11 @@ void FlockingJob::SteerFour(std::size_t i, engine::Vec3* newPositions,
   const Vec3Lanes np{p.x + d.x + v.x * deltaTime, p.y + d.y + v.y * deltaTime,
                      p.z + d.z + v.z * deltaTime};
   Store(np, newPositions);
+  if (groundUnderside > kNoUnderside) {
+    const Lanes top = Splat(groundY);
+    const Lanes y = crowd_math::Select((p.y >= top) & (np.y < top), top, np.y);
+    for (int l = 0; l < 4; ++l) newPositions[l].y = y[l];
+  }
 
   if (characterState == CharacterState::Battle) {
     const engine::Vec3 centre = *positionSum / static_cast<float>(positions->size());

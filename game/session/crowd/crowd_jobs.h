@@ -50,8 +50,9 @@ struct FlockingJob {
   float neighborDist = 1.5f;
   float speed = 12.0f;
   float groundY = -15.0f;
-  // The underside of that ground: a clone below it is beneath the platform and sinks rather
-  // than be pulled up through it. Minus infinity when there is no ground.
+  // The underside of that ground, minus infinity when there is none. A clone below it is
+  // beneath the platform and sinks rather than be pulled up through it; one carried down onto
+  // the ground from above stops on its top.
   float groundUnderside = -std::numeric_limits<float>::infinity();
   CharacterState characterState = CharacterState::Idle;
   const engine::Vec3* positionSum = nullptr;

@@ -163,6 +163,35 @@ TEST(FlockPassEdgeTest, ClonesBeneathTheGroundSinkAndTheOthersRiseToIt) {
   engine::Runtime::Get().Reset();
 }
 
+TEST(FlockPassEdgeTest, ClonesCarriedDownOntoTheGroundStopOnItsTop) {
+  // A leader landing carries its clones down by a unit; from 0.3 over the top they stop on
+  // it, also in flight, unless there is no ground under the leader.
+  for (const bool ground : {true, false}) {
+    SCOPED_TRACE(ground);
+    engine::Runtime::Get().Reset();
+    auto* g = engine::Runtime::Get().scene().CreateObject("c");
+    g->transform().setPosition({0, 0.3f, 0});
+    std::vector<engine::Transform*> t{&g->transform()};
+    std::vector<Vec3> velocities(1, Vec3(0.0f));
+    FlockingJob job;
+    job.deltaTime = 1.0f / 60.0f;
+    job.controllerPosition = Vec3(0, 0.3f, 0);
+    job.playerDisplacementLastFrame = Vec3(0, -1, 0);
+    job.groundY = ground ? 0.0f : -15.0f;
+    if (ground) job.groundUnderside = -3.0f;
+    job.characterState = CharacterState::Flying;
+    FlockPass pass;
+    pass.Snapshot(t);
+    pass.Steer(job, velocities, t);
+    if (ground) {
+      EXPECT_EQ(t[0]->position().y, 0.0f);
+    } else {
+      EXPECT_NEAR(t[0]->position().y, -0.7f, 1e-5f);
+    }
+  }
+  engine::Runtime::Get().Reset();
+}
+
 TEST(FlockPassEdgeTest, NeighboursAtExactlyTheRadiusCount) {
   // Two clones 1.5 apart push each other; 1.51 apart they do not.
   for (float gap : {1.5f, 1.51f}) {

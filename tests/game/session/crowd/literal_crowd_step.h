@@ -61,7 +61,10 @@ inline void Step(Crowd& c, const Leader& L) {
     }
     v = v + (fsep * 2.0f + fseek + fground * 10.0f) * L.deltaTime;
     c.velocities[i] = v;
-    const Vec3 np = p + L.displacement + v * L.deltaTime;
+    Vec3 np = p + L.displacement + v * L.deltaTime;
+    if (L.groundUnderside > -std::numeric_limits<float>::infinity() && p.y >= L.groundY &&
+        np.y < L.groundY)
+      np.y = L.groundY;
     c.positions[i] = np;
     if (L.battle) {
       const Vec3 centre = sum / static_cast<float>(n);
