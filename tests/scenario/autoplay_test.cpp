@@ -41,7 +41,8 @@ TEST(ScenarioOutcome, AutoplayWinsLevelOneAndTheLevelIsStored) {
 // after a win and RETRY after a loss. Its first two levels are won; the main enemy's guards
 // make the later final fights ones it can lose, and then only in that fight.
 TEST(ScenarioOutcome, AutoplayPlaysLevelAfterLevelInOneRun) {
-  const auto run = RunApp("autoplay4", "--autoplay --seed 1 --frames 7200");
+  // The fourth outcome (a lost final fight on level 4) comes at about frame 7300.
+  const auto run = RunApp("autoplay4", "--autoplay --seed 1 --frames 7500");
   ASSERT_EQ(run.exitStatus, 0);
   const auto outcomes = Outcomes(run);
   ASSERT_GE(outcomes.size(), 4u);
