@@ -17,19 +17,20 @@ Runtime::Runtime() : scene_(std::make_unique<Scene>()) {}
 
 int Runtime::AddHook(Phase phase, std::function<void()> fn, int order) {
   const int id = nextHook_++;
-  hooks_.push_back({id, phase, order, std::move(fn)});
-  std::stable_sort(hooks_.begin(), hooks_.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
+  hooks_.push_back(std::make_shared<const Hook>(Hook{id, phase, order, std::move(fn)}));
+  std::stable_sort(hooks_.begin(), hooks_.end(),
+                   [](const auto& a, const auto& b) { return a->order < b->order; });
   return id;
 }
 
 void Runtime::RemoveHook(int id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  std::erase_if(hooks_, [id](const auto& h) { return h->id == id; });
 }
 
 void Runtime::RunHooks(Phase phase) {
-  const auto hooks = hooks_;
-  for (const Hook& h : hooks) {
-    if (h.phase == phase) h.fn();
+  const auto pass = passes_.Take(hooks_);
+  for (const auto& h : pass.items()) {
+    if (h->phase == phase) h->fn();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/list_snapshots.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -49,7 +50,10 @@ class Runtime {
   void RunHooks(Phase phase);
 
   std::unique_ptr<Scene> scene_;
-  std::vector<Hook> hooks_;
+  // Shared, so that the copy each pass walks is a list of pointers (no copies of the hooks'
+  // callables, which may allocate); a hook removed during a pass lives until the pass ends.
+  std::vector<std::shared_ptr<const Hook>> hooks_;
+  ListSnapshots<std::shared_ptr<const Hook>> passes_;
   int nextHook_ = 1;
   double fixedAccumulator_ = 0.0;
   bool paused_ = false;

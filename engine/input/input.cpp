@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/application.h"
+#include "engine/core/list_snapshots.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -74,6 +75,12 @@ struct State {
 
   std::vector<InputScriptEntry> script;
   std::size_t scriptNext = 0;
+
+  // A frame's working lists, kept so that a frame allocates nothing once they have grown.
+  std::vector<Pending> frameEvents;
+  std::vector<Touch> ended;
+  std::vector<Source> walk;
+  ListSnapshots<Input::FingerListener> deliveries;
 
   int width = 540;
   int height = 960;
@@ -146,9 +153,9 @@ void Deliver(FingerPhase phase, const Tracked& t) {
     if (s.interceptor) s.interceptor(phase, t.finger.index, t.finger.screenPosition);
     return;
   }
-  const auto listeners = s.listeners[static_cast<int>(phase)];
+  const auto listeners = s.deliveries.Take(s.listeners[static_cast<int>(phase)]);
   const Finger finger = t.finger;
-  for (const auto& listener : listeners) {
+  for (const auto& listener : listeners.items()) {
     if (listener) listener(finger);
   }
 }
@@ -304,7 +311,10 @@ void ProcessFrame() {
 
   // Last frame's key-tap releases come first, then the platform's events in arrival
   // order, then this frame's script entries.
-  std::vector<Pending> events = std::move(s.nextFrame);
+  std::vector<Pending>& events = s.frameEvents;
+  events.clear();
+  events.insert(events.end(), std::make_move_iterator(s.nextFrame.begin()),
+                std::make_move_iterator(s.nextFrame.end()));
   s.nextFrame.clear();
   events.insert(events.end(), std::make_move_iterator(s.queue.begin()),
                 std::make_move_iterator(s.queue.end()));
@@ -314,11 +324,13 @@ void ProcessFrame() {
     QueueEntry(s.script[s.scriptNext++], Source::Script, events);
   }
 
-  std::vector<Touch> ended;
+  std::vector<Touch>& ended = s.ended;
+  ended.clear();
   for (const Pending& e : events) Apply(e, ended);
 
   // Listeners may lift fingers (Reset) while we walk, so walk by source.
-  std::vector<Source> sources;
+  std::vector<Source>& sources = s.walk;
+  sources.clear();
   for (const Tracked& t : s.tracked) sources.push_back(t.source);
   for (const Source& source : sources) {
     Tracked* t = FindTracked(source);

@@ -1,6 +1,7 @@
 #include "engine/render/camera_brain.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/list_snapshots.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -37,8 +38,9 @@ float CameraBrain::blendProgress() const {
 
 void CameraBrain::UpdateAll() {
   // Copied: a brain's camera move may enable or disable components.
-  const auto brains = LiveList<CameraBrain>::items();
-  for (CameraBrain* b : brains) {
+  static ListSnapshots<CameraBrain*> passes;
+  const auto brains = passes.Take(LiveList<CameraBrain>::items());
+  for (CameraBrain* b : brains.items()) {
     if (!b->isActiveAndEnabled()) continue;
     b->ManualUpdate(b->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
   }

@@ -290,8 +290,8 @@ void Manager::ClearSilently() {
 
 void Manager::Step() {
   const std::int64_t frame = Time::frameCount();
-  const auto snapshot = nodes_;
-  for (const auto& n : snapshot) {
+  const auto snapshot = passes_.Take(nodes_);
+  for (const auto& n : snapshot.items()) {
     // Made during this frame: it starts on the next one.
     if (n->nested || !n->live() || n->createdFrame == frame) continue;
     const double dt = n->unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();

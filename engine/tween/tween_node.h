@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/list_snapshots.h"
 #include "engine/tween/tween.h"
 
 namespace engine::tween_detail {
@@ -125,6 +126,7 @@ class Manager {
   void Step();
 
   std::vector<std::shared_ptr<Node>> nodes_;
+  ListSnapshots<std::shared_ptr<Node>> passes_;
   std::weak_ptr<int> hookToken_;
   bool installedOnce_ = false;
 };

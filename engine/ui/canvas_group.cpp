@@ -27,12 +27,9 @@ GroupState GroupState::Apply(const GroupState& parent, const GameObject& object)
 }
 
 GroupState GroupState::For(const GameObject& object) {
-  std::vector<const GameObject*> chain;
-  for (const Transform* t = &object.transform(); t; t = t->parent())
-    chain.push_back(&t->gameObject());
-  GroupState state;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = Apply(state, **it);
-  return state;
+  // From the root down (ignoreParentGroups restarts the state on the way).
+  const Transform* parent = object.transform().parent();
+  return Apply(parent ? For(parent->gameObject()) : GroupState{}, object);
 }
 
 }  // namespace engine

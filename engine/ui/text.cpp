@@ -44,6 +44,17 @@ Text::Key Text::CurrentKey() {
   return k;
 }
 
+// CurrentKey() == built_, without copying the texts (asked every frame).
+bool Text::BuiltIsCurrent() {
+  const Key& k = built_;
+  Canvas* c = canvas();
+  return k.text == text && k.font == font && k.boldFont == boldFont && k.fontSize == fontSize &&
+         k.lineSpacing == lineSpacing && k.alignment == alignment &&
+         k.horizontal == horizontalOverflow && k.vertical == verticalOverflow &&
+         k.richText == richText && k.color == color && k.rect == rectTransform()->rect() &&
+         k.pixelScale == (c ? c->scaleFactor() : 1.0f);
+}
+
 bool Text::LoadFaces(const Key& key, float largestSize) {
   const float pixels = largestSize * key.pixelScale;
   faces_[0] = UiFonts::Get(key.font, pixels);
@@ -102,8 +113,7 @@ void Text::Rebuild(const Key& key) {
 }
 
 TextInfo& Text::textInfo() {
-  Key key = CurrentKey();
-  if (!everBuilt_ || !(key == built_)) Rebuild(key);
+  if (!everBuilt_ || !BuiltIsCurrent()) Rebuild(CurrentKey());
   return info_;
 }
 

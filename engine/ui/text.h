@@ -58,6 +58,7 @@ class Text : public Graphic, public MeshText {
     bool operator==(const Key&) const = default;
   };
   Key CurrentKey();
+  bool BuiltIsCurrent();
   void Rebuild(const Key& key);
   bool LoadFaces(const Key& key, float largestSize);
 

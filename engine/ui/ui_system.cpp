@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/game_object.h"
+#include "engine/core/list_snapshots.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
@@ -18,6 +19,13 @@ struct State {
   std::vector<Canvas*> canvases;  // enabled canvases, any order
   std::weak_ptr<int> hookToken;   // alive while our render hook is registered
   UiDrawList drawList;
+  // The walk's copies of each level's graphics and children, and of the root canvases, kept
+  // from frame to frame so that a walk allocates nothing.
+  ListSnapshots<Graphic*> graphics;
+  ListSnapshots<Transform*> children;
+  ListSnapshots<Canvas*> roots;
+  std::vector<Graphic*> found;
+  std::vector<Canvas*> sorted;
 };
 
 State& S() {
@@ -56,16 +64,20 @@ void Visit(GameObject& object, const GroupState& group, const GraphicFn& fn) {
   if (!object.activeInHierarchy() || object.destroyed()) return;
   if (RectTransform* rt = object.GetComponent<RectTransform>()) rt->Refresh();
   // Handlers may add components or children while we walk: walk copies.
-  std::vector<Graphic*> graphics;
+  State& s = S();
+  s.found.clear();
   for (const auto& c : object.components()) {
     if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
-      graphics.push_back(g);
+      s.found.push_back(g);
   }
-  for (Graphic* g : graphics) {
-    if (!g->destroyed() && g->isActiveAndEnabled()) fn(*g, group);
+  if (!s.found.empty()) {
+    const auto graphics = s.graphics.Take(s.found);
+    for (Graphic* g : graphics.items()) {
+      if (!g->destroyed() && g->isActiveAndEnabled()) fn(*g, group);
+    }
   }
-  const std::vector<Transform*> children = object.transform().children();
-  for (Transform* child : children) {
+  const auto children = s.children.Take(object.transform().children());
+  for (Transform* child : children.items()) {
     GameObject& c = child->gameObject();
     if (c.destroyed() || !c.activeInHierarchy()) continue;
     Visit(c, GroupState::Apply(group, c), fn);
@@ -119,8 +131,10 @@ void UiSystem::RemoveCanvas(int& slot) {
   slot = -1;
 }
 
-std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder() {
-  std::vector<Canvas*> roots;
+namespace {
+const std::vector<Canvas*>& SortRoots() {
+  std::vector<Canvas*>& roots = S().sorted;
+  roots.clear();
   for (Canvas* c : S().canvases) {
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
   }
@@ -130,9 +144,15 @@ std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder() {
   });
   return roots;
 }
+}  // namespace
+
+std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder() {
+  return SortRoots();
+}
 
 void UiSystem::ForEachGraphic(const GraphicFn& fn) {
-  for (Canvas* canvas : RootCanvasesInDrawOrder()) VisitCanvas(*canvas, fn);
+  const auto roots = S().roots.Take(SortRoots());
+  for (Canvas* canvas : roots.items()) VisitCanvas(*canvas, fn);
 }
 
 std::vector<Graphic*> UiSystem::RaycastAll(Vec2 p) {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/game_object.h"
+#include "engine/core/list_snapshots.h"
 #include "engine/storage/device_store.h"
 #include "game/services/core/dbg.h"
 
@@ -21,8 +22,9 @@ void SoundManagerScript::PlayBGEvent::Remove(const engine::Callback<void(bool)>&
 }
 
 void SoundManagerScript::PlayBGEvent::Invoke(bool shouldPlay) const {
-  const auto listeners = listeners_;  // a listener may add or remove others
-  for (const auto& listener : listeners) listener(shouldPlay);
+  static engine::ListSnapshots<engine::Callback<void(bool)>> passes;
+  const auto listeners = passes.Take(listeners_);  // a listener may add or remove others
+  for (const auto& listener : listeners.items()) listener(shouldPlay);
 }
 
 SoundManagerScript::SoundManagerScript()

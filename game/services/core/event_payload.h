@@ -1,13 +1,14 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 // Declared with their fixed underlying type so the payload can hold them without this
 // library depending on the session data model, which defines their values.
@@ -27,8 +28,9 @@ class EventPayload {
       std::is_same_v<T, SessionState> || std::is_same_v<T, GameElementType>;
 
   EventPayload() = default;
-  EventPayload(std::initializer_list<std::pair<const std::string, Value>> values)
-      : values_(values) {}
+  EventPayload(std::initializer_list<std::pair<const std::string, Value>> values) {
+    for (const auto& [key, value] : values) Put(key, value);
+  }
 
   // Stores (or replaces) the value under key. Only the five value types are accepted, so a
   // double or a size_t cannot slip in converted.
@@ -36,7 +38,7 @@ class EventPayload {
   void Set(std::string key, T value) {
     static_assert(kHoldable<T>,
                   "payload values are int32, float, bool, SessionState or GameElementType");
-    values_.insert_or_assign(std::move(key), Value(std::in_place_type<T>, value));
+    Put(std::move(key), Value(std::in_place_type<T>, value));
   }
 
   template <class T>
@@ -53,9 +55,9 @@ class EventPayload {
   bool TryGet(std::string_view key, T& out) const {
     static_assert(kHoldable<T>,
                   "payload values are int32, float, bool, SessionState or GameElementType");
-    const auto it = values_.find(key);
-    if (it == values_.end()) return false;
-    const T* typed = std::get_if<T>(&it->second);
+    const Entry* e = Find(key);
+    if (!e) return false;
+    const T* typed = std::get_if<T>(&e->value);
     if (!typed) return false;
     out = *typed;
     return true;
@@ -63,16 +65,16 @@ class EventPayload {
 
   template <class T>
   bool Holds(std::string_view key) const {
-    const auto it = values_.find(key);
-    return it != values_.end() && std::holds_alternative<T>(it->second);
+    const Entry* e = Find(key);
+    return e && std::holds_alternative<T>(e->value);
   }
-  bool Contains(std::string_view key) const { return values_.find(key) != values_.end(); }
+  bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 
-  std::size_t size() const { return values_.size(); }
-  bool empty() const { return values_.empty(); }
-  const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+  std::size_t size() const { return count_ + more_.size(); }
+  bool empty() const { return size() == 0; }
 
-  friend bool operator==(const EventPayload&, const EventPayload&) = default;
+  // The same keys with the same values, in any order.
+  friend bool operator==(const EventPayload& a, const EventPayload& b);
 
  private:
   template <class T>
@@ -83,9 +85,20 @@ class EventPayload {
     if constexpr (std::is_same_v<T, SessionState>) return "SessionState";
     if constexpr (std::is_same_v<T, GameElementType>) return "GameElementType";
   }
+  // A payload is built for every publication, some every frame: the first few values are
+  // kept inline, so building one allocates nothing (short keys stay in the strings too).
+  struct Entry {
+    std::string key;
+    Value value;
+  };
+  static constexpr std::size_t kInline = 4;
+  void Put(std::string key, Value value);
+  const Entry* Find(std::string_view key) const;
   const Value& At(std::string_view key) const;
   [[noreturn]] static void ThrowWrongType(std::string_view key, const Value& held,
                                           const char* asked);
 
-  std::map<std::string, Value, std::less<>> values_;
+  std::array<Entry, kInline> inline_{};
+  std::size_t count_ = 0;    // used entries of inline_
+  std::vector<Entry> more_;  // past kInline
 };

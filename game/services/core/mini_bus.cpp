@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/list_snapshots.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -38,8 +39,10 @@ void MiniBus::PublishGameEvent(GameEvent e, const EventPayload* data) {
   auto& events = GameEvents();
   const auto list = events.find(e);
   if (list == events.end()) return;
-  const std::vector<GameEventHandler> handlers = list->second;
-  for (const GameEventHandler& handler : handlers) handler(data);
+  // Never destroyed, like the lists.
+  static auto& passes = *new engine::ListSnapshots<GameEventHandler>();
+  const auto handlers = passes.Take(list->second);
+  for (const GameEventHandler& handler : handlers.items()) handler(data);
 }
 
 std::size_t MiniBus::HandlerCount(GameEvent e) {

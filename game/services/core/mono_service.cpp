@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/core/list_snapshots.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -62,12 +63,14 @@ engine::Routine MonoService::DelayedCallByFrame(float val, engine::Action action
 
 void MonoService::Update() {
   if (updatelisteners_.empty()) return;
-  const std::vector<engine::Action> listeners = updatelisteners_;
-  for (const engine::Action& listener : listeners) listener();
+  static engine::ListSnapshots<engine::Action> passes;
+  const auto listeners = passes.Take(updatelisteners_);
+  for (const engine::Action& listener : listeners.items()) listener();
 }
 
 void MonoService::OnApplicationPause(bool pauseState) {
   if (pauseListeners_.empty()) return;
-  const std::vector<PauseAction> listeners = pauseListeners_;
-  for (const PauseAction& listener : listeners) listener(pauseState);
+  static engine::ListSnapshots<PauseAction> passes;
+  const auto listeners = passes.Take(pauseListeners_);
+  for (const PauseAction& listener : listeners.items()) listener(pauseState);
 }

@@ -105,8 +105,8 @@ void MultiplierController::Execute() {
     monoService->AttachRoutine(MultiplyPlayer(session->player, 5));
   }
   if (session->state() != SessionState::PLAY) return;
-  const auto rings = session->multipliers;
-  for (MultiplierViewController* ring : rings) {
+  const auto rings = ringPasses_.Take(session->multipliers);
+  for (MultiplierViewController* ring : rings.items()) {
     if (!ring || ring->hasMultiplied) continue;
     const auto* collider = ring->GetComponent<engine::Collider>();
     if (!collider) continue;
