@@ -16,6 +16,7 @@ if(RS_DEBUG_PANEL)
 endif()
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 find_package(CLI11 REQUIRED)
 find_package(Threads REQUIRED)
 

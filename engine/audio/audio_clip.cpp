@@ -6,7 +6,9 @@
 #include "engine/audio/clip_decoder.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sample_rate_converter.h"
+#include "engine/audio/sound_decoder.h"
 #include "engine/core/log.h"
+#include "engine/jobs/parallel.h"
 #include "engine/resources/resource_path.h"
 
 namespace engine {
@@ -14,8 +16,13 @@ namespace {
 constexpr int kMinFrequency = 1000;
 constexpr int kMaxFrequency = 384000;
 
-std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>>& LoadCache() {
-  static std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>> cache;
+using ClipCache = std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>>;
+ClipCache& LoadCache() {
+  static ClipCache cache;
+  return cache;
+}
+ClipCache& StreamCache() {
+  static ClipCache cache;
   return cache;
 }
 }  // namespace
@@ -26,6 +33,18 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
       channels_(channels),
       frequency_(frequency),
       frames_(static_cast<std::int64_t>(samples_.size()) / channels) {}
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int frequency,
+                     std::int64_t frames, std::filesystem::path file, int fileFrequency,
+                     std::int64_t fileFrames)
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      channels_(channels),
+      frequency_(frequency),
+      frames_(frames),
+      file_(std::move(file)),
+      fileFrequency_(fileFrequency),
+      fileFrames_(fileFrames) {}
 
 AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> interleaved, int channels,
                                     int frequency) {
@@ -51,25 +70,30 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> interle
   return AudioClipPtr(new AudioClip(std::move(name), std::move(interleaved), channels, frequency));
 }
 
-AudioClipPtr AudioClip::Load(std::string_view resourcePath) {
-  auto& cache = LoadCache();
-  if (auto it = cache.find(resourcePath); it != cache.end()) {
-    if (AudioClipPtr alive = it->second.lock()) return alive;
-  }
+namespace {
+// A file decoded and converted to the mixer's rate, or why not. Touches nothing shared, so
+// several run at once (LoadAll); the caller logs and builds the clip.
+struct Decoded {
+  std::string error;  // empty when decoded
+  audio_detail::DecodedSound sound;
+};
+
+Decoded DecodeFile(std::string_view resourcePath) {
+  Decoded out;
+  const std::string quoted = "\"" + std::string(resourcePath) + "\"";
   std::string error;
   const auto file = ResolveResourceFile(resourcePath, {".wav", ".ogg"}, &error);
   if (!file) {
-    Log::Error("AudioClip: cannot load \"" + std::string(resourcePath) + "\": " + error);
-    return nullptr;
+    out.error = "AudioClip: cannot load " + quoted + ": " + error;
+    return out;
   }
-  audio_detail::DecodedSound sound;
+  audio_detail::DecodedSound& sound = out.sound;
   const bool isWav = file->extension() == ".wav";
   const bool decoded = isWav ? audio_detail::DecodeWav(*file, sound, error)
                              : audio_detail::DecodeOgg(*file, sound, error);
   if (!decoded) {
-    Log::Error("AudioClip: cannot load \"" + std::string(resourcePath) + "\" from " +
-               file->string() + ": " + error);
-    return nullptr;
+    out.error = "AudioClip: cannot load " + quoted + " from " + file->string() + ": " + error;
+    return out;
   }
   if (sound.frequency != Mixer::kSampleRate && sound.channels > 0) {
     std::vector<float> converted = SampleRateConverter::Convert(
@@ -80,17 +104,103 @@ AudioClipPtr AudioClip::Load(std::string_view resourcePath) {
       sound.frequency = Mixer::kSampleRate;
     }
   }
-  AudioClipPtr clip = FromSamples(std::string(resourcePath), std::move(sound.samples),
-                                  sound.channels, sound.frequency);
+  return out;
+}
+
+AudioClipPtr Cached(std::string_view resourcePath) {
+  auto& cache = LoadCache();
+  if (auto it = cache.find(resourcePath); it != cache.end()) return it->second.lock();
+  return nullptr;
+}
+
+// The clip of a decoded file, shared through the load cache; logs a failed decode.
+AudioClipPtr Built(std::string_view resourcePath, Decoded& decoded) {
+  if (!decoded.error.empty()) {
+    Log::Error(decoded.error);
+    return nullptr;
+  }
+  audio_detail::DecodedSound& sound = decoded.sound;
+  AudioClipPtr clip = AudioClip::FromSamples(std::string(resourcePath), std::move(sound.samples),
+                                             sound.channels, sound.frequency);
   if (clip) {
+    auto& cache = LoadCache();
     std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
     cache[std::string(resourcePath)] = clip;
   }
   return clip;
 }
+}  // namespace
+
+AudioClipPtr AudioClip::Load(std::string_view resourcePath) {
+  if (AudioClipPtr alive = Cached(resourcePath)) return alive;
+  Decoded decoded = DecodeFile(resourcePath);
+  return Built(resourcePath, decoded);
+}
+
+std::vector<AudioClipPtr> AudioClip::LoadAll(const std::vector<std::string>& resourcePaths) {
+  std::vector<AudioClipPtr> clips(resourcePaths.size());
+  std::vector<std::size_t> missing;
+  for (std::size_t i = 0; i < resourcePaths.size(); ++i) {
+    clips[i] = Cached(resourcePaths[i]);
+    if (!clips[i]) missing.push_back(i);
+  }
+  // Decoded side by side; logged and shared in the order given, as Load one by one would.
+  std::vector<Decoded> decoded(missing.size());
+  Jobs::ParallelFor(
+      missing.size(), [&](std::size_t k) { decoded[k] = DecodeFile(resourcePaths[missing[k]]); },
+      1);
+  for (std::size_t k = 0; k < missing.size(); ++k) {
+    const std::size_t i = missing[k];
+    // A path given twice is decoded twice but shared from its first build.
+    clips[i] = Cached(resourcePaths[i]);
+    if (!clips[i]) clips[i] = Built(resourcePaths[i], decoded[k]);
+  }
+  return clips;
+}
+
+AudioClipPtr AudioClip::Stream(std::string_view resourcePath) {
+  auto& cache = StreamCache();
+  if (auto it = cache.find(resourcePath); it != cache.end()) {
+    if (AudioClipPtr alive = it->second.lock()) return alive;
+  }
+  const std::string where = "AudioClip: cannot stream \"" + std::string(resourcePath) + "\"";
+  std::string error;
+  const auto file = ResolveResourceFile(resourcePath, {".wav", ".ogg"}, &error);
+  if (!file) {
+    Log::Error(where + ": " + error);
+    return nullptr;
+  }
+  const auto decoder = audio_detail::OpenSoundDecoder(*file, error);
+  if (!decoder) {
+    Log::Error(where + " from " + file->string() + ": " + error);
+    return nullptr;
+  }
+  const int rate = decoder->frequency();
+  std::string fault;
+  if (rate < kMinFrequency || rate > kMaxFrequency) {
+    fault = "sample rate " + std::to_string(rate) + " Hz is outside 1000..384000";
+  } else if (decoder->frames() <= 0) {
+    fault = "the file states no length";
+  } else if (decoder->frames() > std::int64_t{rate} * 60 * 15) {
+    fault = "the sound is longer than 15 minutes";
+  }
+  if (!fault.empty()) {
+    Log::Error(where + " from " + file->string() + ": " + fault);
+    return nullptr;
+  }
+  // Converted to the mixer's rate as it decodes: the clip's length is in the mixer's frames.
+  const auto frames = static_cast<std::int64_t>(std::llround(
+      static_cast<double>(decoder->frames()) * Mixer::kSampleRate / static_cast<double>(rate)));
+  AudioClipPtr clip(new AudioClip(std::string(resourcePath), {}, decoder->channels(),
+                                  Mixer::kSampleRate, frames, *file, rate, decoder->frames()));
+  std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+  cache[std::string(resourcePath)] = clip;
+  return clip;
+}
 
 void AudioClip::ClearLoadCache() {
   LoadCache().clear();
+  StreamCache().clear();
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ AudioSource::AudioSource(Mixer& mixer) : mixer_(&mixer), voice_(mixer.BindVoice(
 
 AudioSource::~AudioSource() {
   mixer_->UnbindVoice(voice_, std::move(clip_));
+  mixer_->RetireStream(std::move(stream_));
 }
 
 void AudioSource::SendParams() {
@@ -36,12 +37,16 @@ void AudioSource::setClip(AudioClipPtr clip) {
   started_ = false;
   startFrames_ = 0.0;
   if (voice_ < 0) return;
+  std::shared_ptr<AudioStream> oldStream = std::move(stream_);
+  if (clip_ && clip_->streamed()) stream_ = mixer_->OpenStream(*clip_);
   Mixer::Command c;
   c.op = Mixer::Command::Op::SetClip;
   c.voice = voice_;
   c.clip = clip_.get();
+  c.stream = stream_.get();
   mixer_->Submit(c);
   mixer_->RetireClip(std::move(old));
+  mixer_->RetireStream(std::move(oldStream));
 }
 
 void AudioSource::setVolume(float volume) {
@@ -133,6 +138,11 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
   if (!clip || voice_ < 0) return;
+  if (clip->streamed()) {
+    Log::Error("AudioSource: the streamed clip \"" + clip->name() +
+               "\" cannot play as a one-shot; set it as the voice's clip");
+    return;
+  }
   volumeScale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.f) : 0.f;
   mixer_->StartShot(voice_, std::move(clip), volumeScale);
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/component.h"
 
@@ -50,7 +51,8 @@ class AudioSource : public Component {
   // Ends the clip and the one-shots and rewinds.
   void Stop();
   // Plays `clip` once over whatever the voice plays, at volume() * volumeScale, with the
-  // voice's pitch, mute and group. Ignored for a null clip.
+  // voice's pitch, mute and group. Ignored for a null clip; refused (logged) for a streamed
+  // one, which plays only as a voice's own clip.
   void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.f);
 
   // True while the clip or a one-shot sounds (muted counts) and the voice is not paused.
@@ -74,6 +76,7 @@ class AudioSource : public Component {
   Mixer* mixer_;
   int voice_;
   AudioClipPtr clip_;
+  std::shared_ptr<AudioStream> stream_;  // while clip_ is streamed
   AudioMixerGroup group_;
   float volume_ = 1.f;
   float pitch_ = 1.f;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <memory>
+
+#include "engine/audio/sound_decoder.h"
+#include "engine/audio/vorbis_decoder.h"
 
 namespace engine::audio_detail {
 namespace {
@@ -24,8 +26,8 @@ bool DecodeWav(const std::filesystem::path& file, DecodedSound& out, std::string
   }
   const int channels = std::min<int>(wavFormat.channels, 2);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, channels,
-                        wavFormat.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
+                        channels, wavFormat.freq) < 0) {
     error = std::string("unsupported WAV sample format (") + SDL_GetError() + ")";
     SDL_FreeWAV(buffer);
     return false;
@@ -58,42 +60,33 @@ bool DecodeWav(const std::filesystem::path& file, DecodedSound& out, std::string
 }
 
 bool DecodeOgg(const std::filesystem::path& file, DecodedSound& out, std::string& error) {
-  int vorbisError = 0;
-  stb_vorbis* vorbis = stb_vorbis_open_filename(file.string().c_str(), &vorbisError, nullptr);
-  if (!vorbis) {
-    error = "not a readable Ogg Vorbis file (decoder error " + std::to_string(vorbisError) + ")";
-    return false;
-  }
-  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-  if (info.channels < 1 || info.sample_rate < 1) {
-    stb_vorbis_close(vorbis);
-    error = "the Ogg Vorbis stream has no channels";
-    return false;
-  }
-  const int channels = std::min(info.channels, 2);
+  const std::unique_ptr<SoundDecoder> decoder = OpenVorbisDecoder(file, error);
+  if (!decoder) return false;
+  const int channels = decoder->channels();
   // The stated length only sizes the first allocation; decoding runs until the data ends.
-  const std::int64_t stated =
-      std::min<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis), kMaxFrames);
+  const std::int64_t stated = std::min(decoder->frames(), kMaxFrames);
   out.samples.clear();
-  out.samples.reserve(static_cast<std::size_t>(std::max<std::int64_t>(stated, 0)) * channels);
+  out.samples.reserve(static_cast<std::size_t>(stated) * static_cast<std::size_t>(channels));
   constexpr int kChunkFrames = 4096;
-  std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
+  std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames) *
+                           static_cast<std::size_t>(channels));
   std::int64_t frames = 0;
   while (true) {
-    const int got = stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk.data(),
-                                                             static_cast<int>(chunk.size()));
-    if (got <= 0) break;
+    const int got = decoder->Read(chunk.data(), kChunkFrames);
+    if (got < 0) {
+      error = "the Ogg Vorbis data is damaged (" + decoder->error() + ")";
+      return false;
+    }
+    if (got == 0) break;
     frames += got;
     if (frames > kMaxFrames) {
-      stb_vorbis_close(vorbis);
       error = "the sound is longer than 15 minutes";
       return false;
     }
     out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + got * channels);
   }
-  stb_vorbis_close(vorbis);
   out.channels = channels;
-  out.frequency = static_cast<int>(info.sample_rate);
+  out.frequency = decoder->frequency();
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/audio/audio_stream.h"
+#include "engine/audio/stream_worker.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/resources/resource_path.h"
@@ -47,7 +49,9 @@ Mixer::Mixer() {
   liveShots_.reserve(kMaxOneShots);
 }
 
-Mixer::~Mixer() = default;
+Mixer::~Mixer() {
+  for (const auto& [seq, stream] : retiredStreams_) StreamWorker::Remove(stream.get());
+}
 
 // ---- groups and parameters ----
 
@@ -259,6 +263,11 @@ void Mixer::Pump() {
   if (drive_ == Drive::Clock) CatchUpClock();
   const std::uint64_t done = processedSeq();
   std::erase_if(retired_, [done](const auto& r) { return r.first <= done; });
+  std::erase_if(retiredStreams_, [done](const auto& r) {
+    if (r.first > done) return false;
+    StreamWorker::Remove(r.second.get());
+    return true;
+  });
   for (std::size_t i = 0; i < liveShots_.size();) {
     const int idx = liveShots_[i];
     ShotBook& book = shotBooks_[idx];
@@ -331,6 +340,23 @@ void Mixer::UnbindVoice(int voice, AudioClipPtr clip) {
 
 void Mixer::RetireClip(AudioClipPtr clip) {
   if (clip) retired_.emplace_back(submitted_, std::move(clip));
+}
+
+std::shared_ptr<AudioStream> Mixer::OpenStream(const AudioClip& clip) {
+  std::shared_ptr<AudioStream> stream = AudioStream::Open(clip);
+  if (!stream) return nullptr;
+  if (drive_ != Drive::Clock) {
+    stream->setPrimed(true);
+    // The first block here, before the worker knows the stream: a voice told to play at once
+    // (a track that follows another) then starts on decoded frames, not on a gap.
+    stream->Fill();
+  }
+  StreamWorker::Add(stream);
+  return stream;
+}
+
+void Mixer::RetireStream(std::shared_ptr<AudioStream> stream) {
+  if (stream) retiredStreams_.emplace_back(submitted_, std::move(stream));
 }
 
 bool Mixer::StartShot(int voice, AudioClipPtr clip, float scale) {

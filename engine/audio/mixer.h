@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,7 @@
 
 namespace engine {
 
+class AudioStream;
 class Mixer;
 
 // A named output bus of a mixer. Voices route to one; its level is the product of its own
@@ -140,6 +142,7 @@ class Mixer {
     float pitch = 1.f;
     double position = 0.0;
     const AudioClip* clip = nullptr;
+    AudioStream* stream = nullptr;  // SetClip of a streamed clip
     std::uint64_t seq = 0;
   };
 
@@ -148,6 +151,8 @@ class Mixer {
 
   struct VoiceRender {  // audio side only
     const AudioClip* clip = nullptr;
+    AudioStream* stream = nullptr;
+    std::int64_t streamBase = 0;  // the stream's frame that shows clip frame 0 on this lap
     double position = 0.0;
     float volume = 1.f;
     float pitch = 1.f;
@@ -192,6 +197,10 @@ class Mixer {
   void UnbindVoice(int voice, AudioClipPtr clip);
   void Submit(Command command);
   void RetireClip(AudioClipPtr clip);  // freed once the audio side has passed the last command
+  // A stream of `clip` for one voice, decoded by the stream worker; null (logged) when the
+  // file cannot be opened. Retired like clips.
+  std::shared_ptr<AudioStream> OpenStream(const AudioClip& clip);
+  void RetireStream(std::shared_ptr<AudioStream> stream);
   std::uint32_t NextGen() { return ++genCounter_; }
   bool StartShot(int voice, AudioClipPtr clip, float scale);
   void ForgetShots(int voice);  // they still finish on the audio side
@@ -214,6 +223,7 @@ class Mixer {
   void EndShot(int shot);
   void EndShotsOf(int voice);
   void PublishPosition(int voice, double position);
+  static void Rebase(VoiceRender& v);
   bool Audible(const VoiceRender& v) const { return v.playing || v.shots > 0; }
 
   // Shared between the sides.
@@ -241,6 +251,7 @@ class Mixer {
   std::vector<int> freeShots_;
   std::vector<int> liveShots_;
   std::vector<std::pair<std::uint64_t, AudioClipPtr>> retired_;
+  std::vector<std::pair<std::uint64_t, std::shared_ptr<AudioStream>>> retiredStreams_;
   std::uint64_t submitted_ = 0;
   std::uint32_t genCounter_ = 0;
   Drive drive_ = Drive::Manual;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/mixer.h"
 
 namespace engine {
@@ -63,6 +64,83 @@ bool AdvanceClip(const AudioClip& clip, double& pos, double step, bool loop, int
   return true;
 }
 
+// MixClip for a streamed clip: the same frames, read from the stream's ring. `base` is the
+// stream's frame that shows clip frame 0 on the current lap. Frames not decoded yet play as
+// silence (and are counted); time goes on regardless.
+bool MixStream(AudioStream& stream, double& pos, std::int64_t& base, double step, bool loop,
+               const audio_detail::Glide& voice, const audio_detail::Glide& group, float* out,
+               int frames) {
+  const std::int64_t n = stream.length();
+  if (n == 0) return false;
+  const double end = static_cast<double>(n);
+  const std::int64_t decoded = stream.decodedEnd();
+  const bool stereo = stream.channels() == 2;
+  bool going = true;
+  for (int k = 0; k < frames; ++k) {
+    if (pos >= end) {
+      if (!loop) {
+        going = false;
+        break;
+      }
+      pos = std::fmod(pos, end);
+      base += n;
+    }
+    const auto i = static_cast<std::int64_t>(pos);
+    const std::int64_t vi = base + i;
+    std::int64_t vj = vi + 1;  // on a loop's last frame, the next lap's first
+    if (i + 1 >= n && !loop) vj = vi;
+    if (vj >= decoded || vi < stream.released()) {
+      stream.NoteUnderrun();
+      pos += step;
+      continue;
+    }
+    const float* a = stream.At(vi);
+    const float* b = stream.At(vj);
+    const auto f = static_cast<float>(pos - static_cast<double>(i));
+    const float g = voice.At(k) * group.At(k);
+    if (stereo) {
+      out[2 * k] += g * (a[0] + (b[0] - a[0]) * f);
+      out[2 * k + 1] += g * (a[1] + (b[1] - a[1]) * f);
+    } else {
+      const float s = a[0] + (b[0] - a[0]) * f;
+      out[2 * k] += g * s;
+      out[2 * k + 1] += g * s;
+    }
+    pos += step;
+  }
+  if (going && pos >= end) {
+    if (loop) {
+      pos = std::fmod(pos, end);
+      base += n;
+    } else {
+      going = false;
+    }
+  }
+  stream.Release(base + static_cast<std::int64_t>(std::min(pos, end)), true);
+  return going;
+}
+
+// AdvanceClip for a streamed clip: keeps the stream's reader in step.
+bool AdvanceStream(AudioStream& stream, double& pos, std::int64_t& base, double step, bool loop,
+                   int frames) {
+  const std::int64_t n = stream.length();
+  if (n == 0) return false;
+  const double end = static_cast<double>(n);
+  pos += step * frames;
+  bool going = true;
+  if (pos >= end) {
+    if (loop) {
+      const double laps = std::floor(pos / end);
+      pos -= laps * end;
+      base += static_cast<std::int64_t>(laps) * n;
+    } else {
+      going = false;
+    }
+  }
+  stream.Release(base + static_cast<std::int64_t>(std::min(pos, end)), false);
+  return going;
+}
+
 double StepOf(const AudioClip& clip, float pitch) {
   return static_cast<double>(pitch) * clip.frequency() / Mixer::kSampleRate;
 }
@@ -113,6 +191,8 @@ void Mixer::Apply(const Command& c) {
       break;
     case Op::SetClip:
       v.clip = c.clip;
+      v.stream = c.stream;
+      v.streamBase = 0;
       v.playing = false;
       v.position = 0.0;
       PublishPosition(c.voice, 0.0);
@@ -138,6 +218,7 @@ void Mixer::Apply(const Command& c) {
       v.playing = v.clip != nullptr;
       v.position =
           v.clip ? std::clamp(c.position, 0.0, static_cast<double>(v.clip->samples())) : 0.0;
+      Rebase(v);
       PublishPosition(c.voice, v.position);
       if (!v.playing) published_[c.voice].endedGen.store(c.gen, std::memory_order_release);
       break;
@@ -161,6 +242,7 @@ void Mixer::Apply(const Command& c) {
         double p = std::max(c.position, 0.0);
         if (p >= end) p = (v.loop && end > 0.0) ? std::fmod(p, end) : end;
         v.position = p;
+        Rebase(v);
         PublishPosition(c.voice, p);
       }
       break;
@@ -191,9 +273,18 @@ void Mixer::MixChunk(int frames, bool produce) {
     const double step = StepOf(*v.clip, v.pitch);
     const Glide& group = groupChunk_[v.group];
     const bool heard = produce && !v.chunkGain.Silent() && !group.Silent();
-    const bool going = heard ? MixClip(*v.clip, v.position, step, v.loop, v.chunkGain, group, 1.f,
-                                       chunk_.data(), frames)
-                             : AdvanceClip(*v.clip, v.position, step, v.loop, frames);
+    bool going = false;
+    if (v.stream) {
+      going = heard ? MixStream(*v.stream, v.position, v.streamBase, step, v.loop, v.chunkGain,
+                                group, chunk_.data(), frames)
+                    : AdvanceStream(*v.stream, v.position, v.streamBase, step, v.loop, frames);
+    } else if (heard && !v.clip->streamed()) {
+      going = MixClip(*v.clip, v.position, step, v.loop, v.chunkGain, group, 1.f, chunk_.data(),
+                      frames);
+    } else {
+      // A streamed clip without its stream (the file failed to open) keeps time in silence.
+      going = AdvanceClip(*v.clip, v.position, step, v.loop, frames);
+    }
     if (!going) {
       v.playing = false;
       v.position = 0.0;
@@ -207,6 +298,10 @@ void Mixer::MixChunk(int frames, bool produce) {
     if (!shot.active) continue;
     const VoiceRender& v = voices_[shot.voice];
     if (v.paused) continue;
+    if (shot.clip->streamed()) {  // refused by AudioSource; never read its missing samples
+      EndShot(s);
+      continue;
+    }
     const double step = StepOf(*shot.clip, v.pitch);
     const Glide& group = groupChunk_[v.group];
     const bool heard = produce && shot.scale != 0.f && !v.chunkGain.Silent() && !group.Silent();
@@ -230,6 +325,17 @@ void Mixer::EndShotsOf(int voice) {
   for (int s = 0; s < kMaxOneShots; ++s) {
     if (shotsRender_[s].active && shotsRender_[s].voice == voice) EndShot(s);
   }
+}
+
+// A voice's stream follows a jump of its play position (play, seek): it moves on to the
+// next stream frame that shows the new position, never back.
+void Mixer::Rebase(VoiceRender& v) {
+  if (!v.stream) return;
+  const auto at = static_cast<std::int64_t>(v.position);
+  const std::int64_t frame =
+      v.stream->NextFrameShowing(at % std::max<std::int64_t>(v.stream->length(), 1));
+  v.streamBase = frame - at;
+  v.stream->Release(frame, false);
 }
 
 void Mixer::PublishPosition(int voice, double position) {

@@ -71,6 +71,29 @@ bool SampleRateConverter::Process(const float* in, std::int64_t frames, bool las
   return true;
 }
 
+long SampleRateConverter::Step(const float* in, long frames, float* out, long capacity,
+                               long& used) {
+  used = 0;
+  if (!state_) return -1;
+  SRC_DATA data{};
+  data.data_in = in;
+  data.input_frames = frames;
+  data.data_out = out;
+  data.output_frames = capacity;
+  data.end_of_input = 0;
+  data.src_ratio = ratio_;
+  if (const int error = src_process(AsState(state_.get()), &data); error != 0) {
+    Log::Error(std::string("SampleRateConverter: ") + src_strerror(error));
+    return -1;
+  }
+  used = data.input_frames_used;
+  return data.output_frames_gen;
+}
+
+void SampleRateConverter::Restart() {
+  if (state_) src_reset(AsState(state_.get()));
+}
+
 std::vector<float> SampleRateConverter::Convert(const std::vector<float>& interleaved, int channels,
                                                 int fromRate, int toRate) {
   SampleRateConverter converter(channels, fromRate, toRate);

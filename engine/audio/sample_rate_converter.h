@@ -28,6 +28,14 @@ class SampleRateConverter {
   // error; `out` then holds what was converted before it.
   bool Process(const float* in, std::int64_t frames, bool last, std::vector<float>& out);
 
+  // One step of an endless conversion into the caller's storage, for a stream that is fed
+  // as it decodes: reads up to `frames` frames of `in` (`used` says how many), writes up to
+  // `capacity` frames to `out` and returns how many; -1 (logged) on a converter error.
+  // Allocates nothing.
+  long Step(const float* in, long frames, float* out, long capacity, long& used);
+  // Forgets the filter's state, for a stream that jumps.
+  void Restart();
+
   // A whole sound in one call. The output's frame count is frames * toRate / fromRate,
   // rounded. Empty on failure.
   static std::vector<float> Convert(const std::vector<float>& interleaved, int channels,

@@ -19,19 +19,23 @@ void AudioService::OnInit() {
   audioPlayerGO_ = player;
   musicAudioSource_ = player->AddComponent<engine::AudioSource>();
   // On the buses the settings switch, so the music and effect toggles reach these voices.
-  musicAudioSource_->setOutputAudioMixerGroup(engine::AudioDevice::MainMixer().FindGroup(kMusicBus));
+  musicAudioSource_->setOutputAudioMixerGroup(
+      engine::AudioDevice::MainMixer().FindGroup(kMusicBus));
   effectAudioSources_.clear();
   createEffectAudioSource();
 }
 
 void AudioService::RegisterAudios(const std::vector<std::string>& audioList,
                                   const AudioGroups* audioGroupDictionary) {
-  for (const std::string& key : audioList) {
+  // Decoded side by side: a game's worth of effects is most of the start-up.
+  std::vector<engine::AudioClipPtr> clips = engine::AudioClip::LoadAll(audioList);
+  for (std::size_t i = 0; i < audioList.size(); ++i) {
+    const std::string& key = audioList[i];
     if (audioClips_.contains(key)) {
       Dbg::LogError(this, "Audio clip registered twice: " + key);
       continue;
     }
-    if (engine::AudioClipPtr clip = engine::AudioClip::Load(key)) {
+    if (engine::AudioClipPtr clip = std::move(clips[i])) {
       audioClips_.emplace(key, std::move(clip));
     } else {
       Dbg::Log(this, "Audio file can not found: " + key, LogColor::RED);

@@ -8,9 +8,9 @@
 #include "game/services/audio/sound_manager_script.h"
 
 namespace {
-// Tracks are named by resource path. A track that does not load is left out with an error
-// line: the game plays on with the others (a broken file on a device must not stop it). A
-// list that is not a list of paths is a content fault and refuses the template.
+// Tracks are named by resource path and streamed (decoded as they play). A track that does not load
+// is left out with an error line: the game plays on with the others (a broken file on a device must
+// not stop it). A list that is not a list of paths is a content fault and refuses the template.
 engine::FieldInfo MusicFilesField() {
   engine::FieldInfo f;
   f.name = "bgMusicFiles";
@@ -21,7 +21,7 @@ engine::FieldInfo MusicFilesField() {
     std::vector<engine::AudioClipPtr> clips;
     for (const auto& item : j) {
       if (!item.is_string()) return error = "expected a clip path, got " + item.dump(), false;
-      auto clip = engine::AudioClip::Load(item.get<std::string>());
+      auto clip = engine::AudioClip::Stream(item.get<std::string>());
       if (!clip) {
         engine::Log::Error("SoundManagerScript: the music track \"" + item.get<std::string>() +
                            "\" did not load; the game plays without it");

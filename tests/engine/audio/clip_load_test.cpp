@@ -5,68 +5,16 @@
 #include <fstream>
 
 #include "audio_fixture.h"
-#include "engine/core/application.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 
 namespace fs = std::filesystem;
+using audio_test::ContentAt;
+using audio_test::WriteWav;
 using engine::AudioClip;
 
 namespace {
-// Writes a WAV file: `format` 1 (integer PCM) or 3 (float), `bits` per sample.
-void WriteWav(const fs::path& file, int format, int bits, int channels, int rate,
-              const std::vector<double>& samples) {
-  std::vector<std::uint8_t> data;
-  for (double s : samples) {
-    if (format == 3) {
-      const float f = static_cast<float>(s);
-      const auto* p = reinterpret_cast<const std::uint8_t*>(&f);
-      data.insert(data.end(), p, p + 4);
-    } else if (bits == 8) {
-      data.push_back(static_cast<std::uint8_t>(std::lround(s * 127.0 + 128.0)));
-    } else {
-      const std::int32_t v = static_cast<std::int32_t>(std::lround(s * ((1 << (bits - 1)) - 1)));
-      for (int b = 0; b < bits / 8; ++b) data.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
-    }
-  }
-  auto u32 = [](std::ofstream& o, std::uint32_t v) {
-    o.write(reinterpret_cast<const char*>(&v), 4);
-  };
-  auto u16 = [](std::ofstream& o, std::uint16_t v) {
-    o.write(reinterpret_cast<const char*>(&v), 2);
-  };
-  std::ofstream o(file, std::ios::binary);
-  o.write("RIFF", 4);
-  u32(o, 36 + static_cast<std::uint32_t>(data.size()));
-  o.write("WAVEfmt ", 8);
-  u32(o, 16);
-  u16(o, static_cast<std::uint16_t>(format));
-  u16(o, static_cast<std::uint16_t>(channels));
-  u32(o, static_cast<std::uint32_t>(rate));
-  u32(o, static_cast<std::uint32_t>(rate * channels * bits / 8));
-  u16(o, static_cast<std::uint16_t>(channels * bits / 8));
-  u16(o, static_cast<std::uint16_t>(bits));
-  o.write("data", 4);
-  u32(o, static_cast<std::uint32_t>(data.size()));
-  o.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
-
-// Points the content folder somewhere else for one test.
-class ContentAt {
- public:
-  explicit ContentAt(const fs::path& root) : saved_(engine::Application::contentPath()) {
-    engine::Application::setContentPath(root.string());
-    AudioClip::ClearLoadCache();
-  }
-  ~ContentAt() {
-    engine::Application::setContentPath(saved_);
-    AudioClip::ClearLoadCache();
-  }
-
- private:
-  std::string saved_;
-};
-
 const fs::path kFixtures = fs::path(RS_SOURCE_DIR) / "tests/engine/audio/data";
 }  // namespace
 
@@ -151,6 +99,22 @@ TEST(ClipLoad, BadPathsAndBadFilesAreLoggedAndGiveNothing) {
   }
 }
 
+TEST(ClipLoad, LoadAllGivesWhatLoadGivesInTheOrderGiven) {
+  ContentAt content(kFixtures);
+  engine::LogCapture log;
+  const auto clips =
+      AudioClip::LoadAll({"Audio/tone", "Audio/missing", "Audio/broken", "Audio/tone"});
+  ASSERT_EQ(clips.size(), 4u);
+  ASSERT_TRUE(clips[0]);
+  EXPECT_EQ(clips[3], clips[0]) << "a path given twice is one clip";
+  EXPECT_EQ(AudioClip::Load("Audio/tone"), clips[0]) << "shared with Load";
+  EXPECT_FALSE(clips[1]);
+  EXPECT_FALSE(clips[2]);
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_NE(log.lines()[0].text.find("\"Audio/missing\""), std::string::npos);
+  EXPECT_NE(log.lines()[1].text.find("\"Audio/broken\""), std::string::npos);
+}
+
 TEST(ClipLoad, BrokenOggIsRefused) {
   const fs::path root = fs::path(RS_BINARY_DIR) / "test_audio_broken_ogg";
   fs::create_directories(root / "Resources/Audio");
@@ -189,5 +153,11 @@ TEST(ClipLoad, ShippedMusicDecodesAsMinuteLongStereo) {
       peak = std::max(peak, std::abs(clip->data()[i]));
     EXPECT_GT(peak, 0.5f) << path;
     EXPECT_LE(peak, 1.f) << path;
+    // The game streams them: the same length and format without decoding.
+    const auto streamed = AudioClip::Stream(path);
+    ASSERT_TRUE(streamed) << path;
+    EXPECT_EQ(streamed->samples(), clip->samples()) << path;
+    EXPECT_EQ(streamed->channels(), clip->channels()) << path;
+    EXPECT_EQ(streamed->frequency(), clip->frequency()) << path;
   }
 }
