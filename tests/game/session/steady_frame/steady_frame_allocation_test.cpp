@@ -1,6 +1,6 @@
 // Counts every operator new of this test binary (any thread) while whole game frames run, to
 // show that once the game has warmed up a frame allocates nothing: behind the main menu,
-// while playing (running, swinging on the rope) and while paused. bench/frame reports the
+// while playing (running, swinging on the rope) and while paused. bench/frame_alloc reports the
 // same for malloc as a whole, by area.
 #include <gtest/gtest.h>
 

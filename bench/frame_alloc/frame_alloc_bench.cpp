@@ -2,7 +2,7 @@
 // renderer, fixed 1/60 s steps): time per frame and heap allocations per frame (malloc as a
 // whole, every thread), the physics step's counted apart from the rest of the frame.
 // Behind the main menu and while running. Run:
-//   taskset -c 12,13 build/release/bench/frame/bench_frame
+//   taskset -c 12,13 build/release/bench/frame_alloc/bench_frame_alloc
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
