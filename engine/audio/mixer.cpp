@@ -51,6 +51,7 @@ Mixer::Mixer() {
 
 Mixer::~Mixer() {
   for (const auto& [seq, stream] : retiredStreams_) StreamWorker::Remove(stream.get());
+  for (const PreparedStream& p : prepared_) StreamWorker::Remove(p.stream.get());
 }
 
 // ---- groups and parameters ----
@@ -342,17 +343,35 @@ void Mixer::RetireClip(AudioClipPtr clip) {
   if (clip) retired_.emplace_back(submitted_, std::move(clip));
 }
 
-std::shared_ptr<AudioStream> Mixer::OpenStream(const AudioClip& clip) {
+std::shared_ptr<AudioStream> Mixer::NewStream(const AudioClip& clip, bool now) {
   std::shared_ptr<AudioStream> stream = AudioStream::Open(clip);
   if (!stream) return nullptr;
   if (drive_ != Drive::Clock) {
     stream->setPrimed(true);
-    // The first block here, before the worker knows the stream: a voice told to play at once
-    // (a track that follows another) then starts on decoded frames, not on a gap.
-    stream->Fill();
+    if (now) stream->Fill();
   }
   StreamWorker::Add(stream);
   return stream;
+}
+
+std::shared_ptr<AudioStream> Mixer::OpenStream(const AudioClip& clip) {
+  for (PreparedStream& p : prepared_) {
+    if (p.clip.get() != &clip || !p.stream) continue;
+    std::shared_ptr<AudioStream> ready = std::move(p.stream);
+    p.stream = NewStream(clip, false);
+    return ready;
+  }
+  // The first block here, before the worker knows the stream: a voice told to play at once
+  // starts on decoded frames.
+  return NewStream(clip, true);
+}
+
+void Mixer::PrepareStream(const AudioClipPtr& clip) {
+  if (!clip || !clip->streamed() || drive_ == Drive::Clock) return;
+  for (const PreparedStream& p : prepared_) {
+    if (p.clip == clip) return;
+  }
+  prepared_.push_back({clip, NewStream(*clip, false)});
 }
 
 void Mixer::RetireStream(std::shared_ptr<AudioStream> stream) {

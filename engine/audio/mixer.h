@@ -111,6 +111,12 @@ class Mixer {
   void SetDrive(Drive drive);
   Drive drive() const { return drive_; }
 
+  // Keeps a stream of the streamed `clip` open with its first frames decoded, so that the
+  // next voice given the clip starts on them at once (a track that follows another, without
+  // a gap); that start prepares the next one. Nothing for a clip that is not streamed, or
+  // under the clock drive, which nobody hears.
+  void PrepareStream(const AudioClipPtr& clip);
+
   // Game thread: brings the clock-driven mix up to the present, frees clips the audio side
   // no longer reads and retires finished one-shots. Voices call it before answering.
   void Pump();
@@ -201,6 +207,8 @@ class Mixer {
   // file cannot be opened. Retired like clips.
   std::shared_ptr<AudioStream> OpenStream(const AudioClip& clip);
   void RetireStream(std::shared_ptr<AudioStream> stream);
+  // Opened for the worker; `now` decodes the first block on this thread before returning.
+  std::shared_ptr<AudioStream> NewStream(const AudioClip& clip, bool now);
   std::uint32_t NextGen() { return ++genCounter_; }
   bool StartShot(int voice, AudioClipPtr clip, float scale);
   void ForgetShots(int voice);  // they still finish on the audio side
@@ -252,6 +260,11 @@ class Mixer {
   std::vector<int> liveShots_;
   std::vector<std::pair<std::uint64_t, AudioClipPtr>> retired_;
   std::vector<std::pair<std::uint64_t, std::shared_ptr<AudioStream>>> retiredStreams_;
+  struct PreparedStream {
+    AudioClipPtr clip;
+    std::shared_ptr<AudioStream> stream;
+  };
+  std::vector<PreparedStream> prepared_;
   std::uint64_t submitted_ = 0;
   std::uint32_t genCounter_ = 0;
   Drive drive_ = Drive::Manual;

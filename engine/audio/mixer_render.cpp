@@ -86,9 +86,11 @@ bool MixStream(AudioStream& stream, double& pos, std::int64_t& base, double step
       base += n;
     }
     const auto i = static_cast<std::int64_t>(pos);
+    const auto f = static_cast<float>(pos - static_cast<double>(i));
     const std::int64_t vi = base + i;
-    std::int64_t vj = vi + 1;  // on a loop's last frame, the next lap's first
-    if (i + 1 >= n && !loop) vj = vi;
+    // The next frame only when between two (on a loop's last frame, the next lap's first).
+    std::int64_t vj = vi + 1;
+    if (f == 0.f || (i + 1 >= n && !loop)) vj = vi;
     if (vj >= decoded || vi < stream.released()) {
       stream.NoteUnderrun();
       pos += step;
@@ -96,7 +98,6 @@ bool MixStream(AudioStream& stream, double& pos, std::int64_t& base, double step
     }
     const float* a = stream.At(vi);
     const float* b = stream.At(vj);
-    const auto f = static_cast<float>(pos - static_cast<double>(i));
     const float g = voice.At(k) * group.At(k);
     if (stereo) {
       out[2 * k] += g * (a[0] + (b[0] - a[0]) * f);

@@ -25,7 +25,28 @@ bool WorldText::Stale() const {
 }
 
 void WorldText::RefreshIfStale() {
-  if (Stale()) Build();
+  if (!Stale()) return;
+  const bool colorOnly = built_.font && built_.text == text &&
+                         built_.characterSize == characterSize && built_.anchor == anchor &&
+                         built_.alignment == alignment && built_.lineSpacing == lineSpacing &&
+                         built_.font == activeFont();
+  if (colorOnly) {
+    Recolor();
+  } else {
+    Build();
+  }
+}
+
+void WorldText::Recolor() {
+  built_.color = color;
+  const Color32 shade = Color32::FromVec4(color);
+  for (TextCharacterInfo& c : info_.characterInfo) c.color = shade;
+  for (TextMeshInfo& mesh : info_.meshInfo)
+    std::fill(mesh.colors32.begin(), mesh.colors32.end(), shade);
+  // As a rebuild leaves it: what is drawn is the built mesh again (the same sizes: no
+  // allocation).
+  shown_ = info_.meshInfo;
+  NotifyTextChanged(this);
 }
 
 void WorldText::ForceMeshUpdate() {

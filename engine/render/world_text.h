@@ -67,6 +67,9 @@ class WorldText : public Component, public MeshText {
  private:
   friend class LiveList<WorldText>;
   void Build();
+  // A new colour alone: the built quads take it, with nothing laid out again (labels that
+  // fade do this every frame).
+  void Recolor();
   bool Stale() const;
   void RefreshIfStale();
   void BuildQuads(const Font* f);

@@ -86,6 +86,10 @@ void SoundManagerScript::Start() {
   }
   ApplyStoredLevel(kSfxParameter, kSfxKey, sfxVolume);
   ApplyStoredLevel(kMusicParameter, kMusicKey, musicVolume);
+  // Each track's opening decoded ahead: the next one follows the last without a gap.
+  if (engine::AudioSource* voice = bg()) {
+    for (const engine::AudioClipPtr& track : bgMusicFiles) voice->mixer().PrepareStream(track);
+  }
 }
 
 // Each switch comes back as the toggles left it: 1 on (0 dB), 0 off (-80 dB). A first start

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "audio_fixture.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/stream_worker.h"
 #include "engine/core/log.h"
 
@@ -164,6 +165,35 @@ TEST_F(StreamTest, StreamsArePerVoiceAndNotOneShots) {
   c.PlayOneShot(streamed);
   EXPECT_TRUE(log.Contains("one-shot"));
   EXPECT_FALSE(c.isPlaying() && c.clip() == streamed);
+}
+
+// A prepared track starts on frames decoded before it was given to a voice: the first third
+// of a second plays without waiting for the worker, for this voice and for the next.
+TEST_F(StreamTest, PreparedStreamStartsOnDecodedFrames) {
+  const auto streamed = AudioClip::Stream("Audio/marks");
+  const auto decoded = AudioClip::Load("Audio/marks");
+  std::vector<float> reference;
+  {
+    AudioSource voice(*mixer);
+    voice.setClip(decoded);
+    voice.Play();
+    reference = Render(static_cast<int>(engine::AudioStream::kPrimeFrames));
+  }
+  mixer = std::make_unique<Mixer>();
+  mixer->PrepareStream(streamed);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(engine::StreamWorker::Settle());
+    AudioSource voice(*mixer);
+    voice.setClip(streamed);
+    voice.Play();
+    std::vector<float> out;
+    for (int done = 0; done < engine::AudioStream::kPrimeFrames; done += 1024) {
+      const auto block = Render(1024);  // no waiting for the worker
+      out.insert(out.end(), block.begin(), block.end());
+    }
+    EXPECT_EQ(Difference(out, reference), 0.f);
+  }
 }
 
 // What the clock-driven mix (no sound card) does with a stream: keeps time, decodes nothing.
