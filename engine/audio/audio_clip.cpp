@@ -1,14 +1,16 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
+#include <thread>
 
 #include "engine/audio/clip_decoder.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sample_rate_converter.h"
 #include "engine/audio/sound_decoder.h"
 #include "engine/core/log.h"
-#include "engine/jobs/parallel.h"
 #include "engine/resources/resource_path.h"
 
 namespace engine {
@@ -144,11 +146,21 @@ std::vector<AudioClipPtr> AudioClip::LoadAll(const std::vector<std::string>& res
     clips[i] = Cached(resourcePaths[i]);
     if (!clips[i]) missing.push_back(i);
   }
-  // Decoded side by side; logged and shared in the order given, as Load one by one would.
+  // Decoded side by side on a few threads of its own; logged and shared in the order given,
+  // as Load one by one would.
   std::vector<Decoded> decoded(missing.size());
-  Jobs::ParallelFor(
-      missing.size(), [&](std::size_t k) { decoded[k] = DecodeFile(resourcePaths[missing[k]]); },
-      1);
+  std::atomic<std::size_t> next{0};
+  const auto decodeSome = [&] {
+    for (std::size_t k = next++; k < missing.size(); k = next++) {
+      decoded[k] = DecodeFile(resourcePaths[missing[k]]);
+    }
+  };
+  const std::size_t helpers = std::min<std::size_t>(
+      {missing.size() / 2, std::max(std::thread::hardware_concurrency(), 1u) - 1, 3});
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(decodeSome);
+  decodeSome();
+  for (std::thread& t : threads) t.join();
   for (std::size_t k = 0; k < missing.size(); ++k) {
     const std::size_t i = missing[k];
     // A path given twice is decoded twice but shared from its first build.

@@ -21,8 +21,8 @@ class AudioClip {
   // leave the resource folder, missing files and undecodable data are logged and give
   // nullptr. Clips still alive from an earlier load of the same path are shared.
   static AudioClipPtr Load(std::string_view resourcePath);
-  // Load for several paths, the files decoded on the job workers side by side (start-up
-  // loads a game's worth of effects). The clips come in the order of the paths, null for
+  // Load for several paths, the files decoded side by side on a few threads (start-up loads
+  // a game's worth of effects). The clips come in the order of the paths, null for
   // those that do not load; each failure is logged as Load logs it.
   static std::vector<AudioClipPtr> LoadAll(const std::vector<std::string>& resourcePaths);
 
