@@ -146,20 +146,27 @@ std::vector<AudioClipPtr> AudioClip::LoadAll(const std::vector<std::string>& res
     clips[i] = Cached(resourcePaths[i]);
     if (!clips[i]) missing.push_back(i);
   }
-  // Decoded side by side on a few threads of its own; logged and shared in the order given,
-  // as Load one by one would.
+  // Ogg files are decoded side by side on a few threads of its own, the rest here (SDL reads
+  // WAV files, and keeps an error text per thread that a thread of ours would leave behind);
+  // logged and shared in the order given, as Load one by one would.
   std::vector<Decoded> decoded(missing.size());
+  std::vector<std::size_t> apart, here;
+  for (std::size_t k = 0; k < missing.size(); ++k) {
+    const auto file = ResolveResourceFile(resourcePaths[missing[k]], {".wav", ".ogg"});
+    (file && file->extension() == ".ogg" ? apart : here).push_back(k);
+  }
   std::atomic<std::size_t> next{0};
-  const auto decodeSome = [&] {
-    for (std::size_t k = next++; k < missing.size(); k = next++) {
-      decoded[k] = DecodeFile(resourcePaths[missing[k]]);
+  const auto decodeApart = [&] {
+    for (std::size_t i = next++; i < apart.size(); i = next++) {
+      decoded[apart[i]] = DecodeFile(resourcePaths[missing[apart[i]]]);
     }
   };
   const std::size_t helpers = std::min<std::size_t>(
-      {missing.size() / 2, std::max(std::thread::hardware_concurrency(), 1u) - 1, 3});
+      {apart.size() / 2, std::max(std::thread::hardware_concurrency(), 1u) - 1, 3});
   std::vector<std::thread> threads;
-  for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(decodeSome);
-  decodeSome();
+  for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(decodeApart);
+  for (std::size_t k : here) decoded[k] = DecodeFile(resourcePaths[missing[k]]);
+  decodeApart();
   for (std::thread& t : threads) t.join();
   for (std::size_t k = 0; k < missing.size(); ++k) {
     const std::size_t i = missing[k];
