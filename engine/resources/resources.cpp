@@ -32,6 +32,9 @@ std::string Join(const std::vector<std::string>& items, std::string_view separat
   return out;
 }
 
+std::shared_ptr<const Template> ParseChecked(const std::string& path, const std::string& text,
+                                             std::vector<std::string>& loading, std::string& error);
+
 // `loading` holds the paths whose parsing is under way, to catch templates that embed
 // themselves through a chain of nested templates.
 std::shared_ptr<const Template> Load(const std::string& path, std::vector<std::string>& loading,
@@ -47,8 +50,17 @@ std::shared_ptr<const Template> Load(const std::string& path, std::vector<std::s
   }
   const auto text = ReadResourceText(path, ".json", error);
   if (!text) return nullptr;
+  auto tpl = ParseChecked(path, *text, loading, error);
+  if (!tpl) return nullptr;
+  Cache().emplace(path, tpl);
+  return tpl;
+}
+
+std::shared_ptr<const Template> ParseChecked(const std::string& path, const std::string& text,
+                                             std::vector<std::string>& loading,
+                                             std::string& error) {
   nlohmann::json root;
-  if (!TemplateParser::ParseJson(*text, root, error)) return nullptr;
+  if (!TemplateParser::ParseJson(text, root, error)) return nullptr;
 
   loading.push_back(path);
   auto nested = [&loading](const std::string& inner, std::string& why) {
@@ -69,7 +81,6 @@ std::shared_ptr<const Template> Load(const std::string& path, std::vector<std::s
     std::vector<GameObject*> objects;
     if (!TemplateBuilder::Build(*tpl, scratch, nullptr, objects, error)) return nullptr;
   }
-  Cache().emplace(path, tpl);
   return tpl;
 }
 
@@ -151,6 +162,13 @@ std::optional<fs::path> Resources::ResolveFile(std::string_view path,
                "\" not found: " + error);
   }
   return file;
+}
+
+std::shared_ptr<const Template> Resources::ParseTemplate(std::string_view path,
+                                                         std::string_view text,
+                                                         std::string& error) {
+  std::vector<std::string> loading;
+  return ParseChecked(std::string(path), std::string(text), loading, error);
 }
 
 void Resources::ClearCache() {

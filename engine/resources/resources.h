@@ -53,6 +53,12 @@ class Resources {
   // the path is invalid or missing or the template is refused.
   static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
 
+  // The template that the text of a file at `path` describes, checked as LoadTemplate checks
+  // it (nested templates load from content) but neither read from nor kept in the cache.
+  // nullptr with `error` set (one line, nothing logged) when it is refused.
+  static std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string_view text,
+                                                       std::string& error);
+
   // A new, independent copy of the template as live objects under `parent` (a root object
   // of the active scene when null), with the template's local transform values. Every
   // object and component is made and every field set before the active flags are applied,
