@@ -5,7 +5,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/input/key_names.h"
 
@@ -123,11 +125,29 @@ InputScript ParseInputScript(std::string_view jsonText) {
     script.error = "invalid JSON: a NUL byte at offset " + std::to_string(at);
     return script;
   }
+  // A plain parse keeps the last of two equal keys; a script saying two things is refused.
+  std::vector<std::set<std::string>> keys;
+  std::string duplicate;
+  auto callback = [&](int, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) {
+      keys.emplace_back();
+    } else if (event == json::parse_event_t::object_end && !keys.empty()) {
+      keys.pop_back();
+    } else if (event == json::parse_event_t::key && !keys.empty() &&
+               !keys.back().insert(parsed.get<std::string>()).second && duplicate.empty()) {
+      duplicate = parsed.get<std::string>();
+    }
+    return true;
+  };
   json doc;
   try {
-    doc = json::parse(jsonText.begin(), jsonText.end());
+    doc = json::parse(jsonText.begin(), jsonText.end(), callback);
   } catch (const json::exception& e) {
     script.error = OneLine(std::string("invalid JSON: ") + e.what());
+    return script;
+  }
+  if (!duplicate.empty()) {
+    script.error = OneLine("the key \"" + duplicate + "\" appears twice in one entry");
     return script;
   }
   if (!doc.is_array()) {

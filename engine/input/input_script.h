@@ -31,7 +31,8 @@ struct InputScript {
 // "key":"left"} (held from the down to the up), {"frame":N,"type":"pause"|"resume"} and
 // {"frame":N,"type":"button","name":"..."} and {"frame":N,"type":"option","name":"SetLevel",
 // "value":5} (sets a debug option as its panel would), in frame order. Validation is strict:
-// unknown fields, a move or up without a finger down, or a second down are errors.
+// unknown fields, a field given twice, a move or up without a finger down, or a second down
+// are errors.
 InputScript ParseInputScript(std::string_view jsonText);
 // Files past this size are refused unread: a parsed entry takes a few times its text in
 // memory, and an hour of dense input is well under a megabyte.

@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 constexpr std::size_t kMaxPathLength = 1024;
-constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+// Templates, texts and programs in content are kilobytes; a file past this is damaged or hostile
+// and is refused unread rather than parsed into hundreds of megabytes of values.
+constexpr std::uintmax_t kMaxFileSize = 16u << 20;
 
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);

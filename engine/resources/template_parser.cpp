@@ -19,6 +19,10 @@ constexpr std::string_view kNestedKeys[] = {"template", "name",     "active",   
                                             "layer",    "position", "rotation", "scale"};
 constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
 constexpr int kMaxDepth = 64;
+// Far past any real template (children take two levels each), and shallow enough for the
+// recursive code that reads and prints values, which a file of 100,000 brackets would
+// otherwise take past the end of the stack.
+constexpr int kMaxJsonDepth = 512;
 
 template <std::size_t N>
 bool CheckKeys(const json& j, const std::string_view (&allowed)[N], std::string& bad) {
@@ -214,9 +218,17 @@ class Parser {
 }  // namespace
 
 bool TemplateParser::ParseJson(const std::string& text, json& out, std::string& error) {
+  // The JSON reader takes a NUL byte for the end of the text: whatever follows it would be
+  // accepted unread.
+  if (const std::size_t at = text.find('\0'); at != std::string::npos) {
+    error = "not valid JSON: a NUL byte at offset " + std::to_string(at);
+    return false;
+  }
   std::vector<std::set<std::string>> keys;
   std::string duplicate;
-  auto callback = [&](int, json::parse_event_t event, json& parsed) {
+  bool tooDeep = false;
+  auto callback = [&](int depth, json::parse_event_t event, json& parsed) {
+    tooDeep = tooDeep || depth > kMaxJsonDepth;
     switch (event) {
       case json::parse_event_t::object_start:
         keys.emplace_back();
@@ -237,10 +249,14 @@ bool TemplateParser::ParseJson(const std::string& text, json& out, std::string& 
   };
   try {
     out = json::parse(text, callback, /*allow_exceptions=*/true, /*ignore_comments=*/false);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax fault, or a number past double's range
     std::string message = e.what();
     if (auto close = message.find("] "); close != std::string::npos) message.erase(0, close + 2);
     error = "not valid JSON: " + message;
+    return false;
+  }
+  if (tooDeep) {
+    error = "values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return false;
   }
   if (!duplicate.empty()) {

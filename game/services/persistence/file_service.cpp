@@ -49,6 +49,12 @@ std::optional<std::string> FileService::ReadWhole(const std::filesystem::path& p
     engine::Log::Error("FileService: cannot read \"" + path.string() + "\": not a file");
     return std::nullopt;
   }
+  const auto bytes = std::filesystem::file_size(path, ec);
+  if (!ec && bytes > kMaxFileBytes) {
+    engine::Log::Error("FileService: \"" + path.string() + "\" is " + std::to_string(bytes) +
+                       " bytes; the limit is " + std::to_string(kMaxFileBytes));
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -63,6 +64,10 @@ class FileService : public IFileService {
     }
     return record;
   }
+
+  // Files past this are refused unread: a level's thousand elements take well under a
+  // megabyte, even indented.
+  static constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
   static bool IsPlainKey(std::string_view key);
   // The file SaveDataToFile writes for a key; nullopt (logged) for a refused key.

@@ -61,6 +61,12 @@ std::unique_ptr<GameData> GameDataService::LoadGame() {
                             (stored == StoredType::Int ? "whole number" : "number") +
                             ", not a text; it is kept under \"" + kept +
                             "\" and a new player starts");
+  } else if (stored == StoredType::Text &&
+             engine::DeviceStore::GetString(SAVE_GAME_KEY).size() > kMaxRecordBytes) {
+    const std::string kept = KeepCorruptRecord();
+    Dbg::LogError(this, "the stored player record is longer than " +
+                            std::to_string(kMaxRecordBytes) + " bytes; it is kept under \"" + kept +
+                            "\" and a new player starts");
   } else if (stored == StoredType::Text) {
     const std::string text = engine::DeviceStore::GetString(SAVE_GAME_KEY);
     Dbg::Log(this, "Loaded player => " + text, LogColor::DEEP_PINK);

@@ -19,13 +19,17 @@ class GameDataService : public IService {
   // Where an unreadable stored record is kept ("save_game_corrupt", then numbered), so the
   // new record written over "save_game" loses nothing.
   static constexpr const char* CORRUPT_SAVE_GAME_KEY = "save_game_corrupt";
+  // A record is a few hundred bytes; a stored text past this is not read (it is kept aside as
+  // an unreadable one), so a damaged store cannot make the start parse megabytes.
+  static constexpr std::size_t kMaxRecordBytes = 1u << 20;
 
   void OnInit() override;
   void OnDestroy() override {}
 
   // A new GameData: default ConfigData and the stored or a new PlayerData; no session record.
   // A stored value that is not a player record (not a text, not JSON, or not an object) is
-  // logged, kept as it is under the corrupt key and replaced by a new player; one with members of
+  // logged, kept as it is under the corrupt key and replaced by a new player (so is one longer
+  // than kMaxRecordBytes); one with members of
   // the wrong type keeps the members that fit, and its text is kept under the corrupt key as well.
   std::unique_ptr<GameData> LoadGame();
   // Stores data.playerData under "save_game" (not flushed; the store commits every write).

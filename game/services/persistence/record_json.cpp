@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace record_json {
@@ -56,6 +57,17 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     };
     if (lower(a[i]) != lower(b[i])) return false;
   }
+  return true;
+}
+
+bool ReadFloat(const OrderedJson& j, float& out, std::string& error) {
+  double d = 0.0;
+  if (!ReadFloatingPoint(j, d, error)) return false;
+  // Converting a finite double past the float range is undefined; infinities stay as they are.
+  if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    return error = "number out of range for a float: " + Describe(j), false;
+  }
+  out = static_cast<float>(d);
   return true;
 }
 
@@ -143,6 +155,12 @@ std::string Describe(const OrderedJson& j, std::size_t limit) {
 }
 
 std::optional<OrderedJson> Parse(std::string_view text, std::string& error) {
+  // The JSON reader takes a NUL byte for the end of the text: whatever follows it would be
+  // accepted unread.
+  if (const std::size_t at = text.find('\0'); at != std::string_view::npos) {
+    error = "a NUL byte at offset " + std::to_string(at);
+    return std::nullopt;
+  }
   try {
     return OrderedJson::parse(text.begin(), text.end());
   } catch (const OrderedJson::exception& e) {

@@ -60,6 +60,8 @@ void WriteDouble(double value, std::string& out);
 void WriteText(std::string_view text, std::string& out);
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 bool ReadFloatingPoint(const OrderedJson& j, double& out, std::string& error);
+// A number for a float member; a finite value past the float range is refused.
+bool ReadFloat(const OrderedJson& j, float& out, std::string& error);
 bool ReadInteger(const OrderedJson& j, long long minValue, long long maxValue, long long& out,
                  std::string& error);
 // A bad value for an error text: its type and the start of its JSON text, at most `limit`
@@ -266,6 +268,8 @@ bool ReadValue(const OrderedJson& j, V& out, std::string& error) {
                                  : static_cast<long long>(std::numeric_limits<V>::max());
     if (!ReadInteger(j, lo, hi, n, error)) return false;
     out = static_cast<V>(n);
+  } else if constexpr (std::is_same_v<V, float>) {
+    if (!ReadFloat(j, out, error)) return false;
   } else if constexpr (std::is_floating_point_v<V>) {
     double d = 0.0;
     if (!ReadFloatingPoint(j, d, error)) return false;
@@ -285,10 +289,8 @@ bool ReadValue(const OrderedJson& j, V& out, std::string& error) {
     for (int i = 0; i < n; ++i) {
       const auto it = j.find(names[i]);
       if (it == j.end()) continue;
-      double d = 0.0;
-      if (!ReadFloatingPoint(*it, d, error))
+      if (!ReadFloat(*it, out[i], error))
         return error = std::string(names[i]) + ": " + error, false;
-      out[i] = static_cast<float>(d);
     }
   } else if constexpr (IsOptional<V>::value) {
     if (j.is_null()) {
