@@ -5,6 +5,8 @@
 #include "engine/core/runtime.h"
 #include "game/debug/autoplay/autoplay_bot.h"
 #include "game/menus/menu_manager.h"
+#include "game/services/core/mini_bus.h"
+#include "game/services/pool/object_pool.h"
 #include "game/session/boot/game_boot.h"
 #include "game/session/data/game_data.h"
 #include "game/session/main.h"
@@ -34,6 +36,10 @@ void FillTrace(TraceFrame& frame) {
     frame.extra["coins"] = player->softCurrency();
   }
   frame.menu = MenuManager::TopMenuName();
+  // For long runs: both stay flat once the first levels have warmed the pool up.
+  const ObjectPool& pool = ObjectPool::GetInstance();
+  frame.extra["pool"] = {{"made", pool.CopiesMade()}, {"idle", pool.IdleCopies()}};
+  frame.extra["listeners"] = MiniBus::TotalHandlerCount();
   const SessionData* session = data.sessionData();
   TraceMemory& memory = Memory();
   if (session != memory.session) {

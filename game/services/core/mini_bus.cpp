@@ -51,6 +51,12 @@ std::size_t MiniBus::HandlerCount(GameEvent e) {
   return list == events.end() ? 0 : list->second.size();
 }
 
+std::size_t MiniBus::TotalHandlerCount() {
+  std::size_t total = 0;
+  for (const auto& [event, handlers] : GameEvents()) total += handlers.size();
+  return total;
+}
+
 void MiniBus::Clear() {
   GameEvents().clear();
 }

@@ -28,6 +28,8 @@ class MiniBus {
   }
 
   static std::size_t HandlerCount(GameEvent e);
+  // Handlers over every event: flat from one session to the next unless a listener leaks.
+  static std::size_t TotalHandlerCount();
   // Forgets every subscription; for tests, which share one process.
   static void Clear();
 };

@@ -71,3 +71,15 @@ void ObjectPool::ReturnObject(engine::GameObject* go, const std::string& key) {
   }
   it->second->ReturnObjectInstance(go);
 }
+
+std::size_t ObjectPool::CopiesMade() const {
+  std::size_t total = 0;
+  for (const auto& [key, pool] : objectMap) total += pool->copiesMade();
+  return total;
+}
+
+std::size_t ObjectPool::IdleCopies() const {
+  std::size_t total = 0;
+  for (const auto& [key, pool] : objectMap) total += pool->idleCount();
+  return total;
+}

@@ -41,6 +41,9 @@ class ObjectPool {
 
   engine::Transform* parent() const;
   const PooledObject* Find(std::string_view key) const;
+  // Totals over every pool, for run statistics: copies made so far and copies idle now.
+  std::size_t CopiesMade() const;
+  std::size_t IdleCopies() const;
 
  private:
   ObjectPool() = default;

@@ -49,6 +49,7 @@ void PooledObject::CreateCopy() {
   copy->SetActive(false);
   copy->AddComponent<PooledObjectMonoExtension>()->SetKey(key_);
   objectList_->push_back(copy);
+  ++copiesMade_;
 }
 
 // Copies destroyed behind the pool's back (by a scene reset, say) are dropped, never handed

@@ -38,6 +38,8 @@ class PooledObject {
   // False when the template was not found: the pool then never hands anything out.
   bool hasObjectList() const { return objectList_.has_value(); }
   std::size_t idleCount() const { return objectList_ ? objectList_->size() : 0; }
+  // Copies made over the pool's life: flat once play has warmed the pool up.
+  std::size_t copiesMade() const { return copiesMade_; }
 
  private:
   void Init();
@@ -49,6 +51,7 @@ class PooledObject {
   std::string templatePath_;
   bool extendWhenExhaust_;  // kept for callers; the pool always grows when empty
   std::int32_t poolSize_;
+  std::size_t copiesMade_ = 0;
   engine::Ref<engine::GameObject> parent_;
   std::shared_ptr<const engine::Template> templateObject_;
 
