@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -21,9 +23,15 @@ void Setup(const std::string& contentDir) {
   fs::remove_all(data);
   fs::create_directories(data / "Resources" / "LevelData");
   engine::Application::setPersistentDataPath(data.string());
-  // The store lives in memory: the record reader is under test, not SQLite, and a run of
-  // millions of inputs should not write a file each.
-  engine::DeviceStore::Open((data / "no-such-folder" / "store.db").string());
+  // The store lives in memory (its folder cannot be made: a file has that name): the record
+  // reader is under test, and a run of millions of inputs should not sync a file each.
+  std::ofstream(data / "not-a-folder") << "";
+  engine::DeviceStore::Open((data / "not-a-folder" / "store.db").string());
+  static const fs::path scratch = data;
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+  });
   GameBoot::RegisterAllComponents();
 }
 
