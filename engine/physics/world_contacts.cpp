@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -95,12 +96,20 @@ Vec3 WorldState::VelocityOf(const Slot& slot) const {
 }
 
 void WorldState::ForgetPairs(std::int64_t colliderId) {
-  std::erase_if(touching_, [colliderId](const auto& kv) {
+  std::erase_if(touching_, [colliderId](const TouchingPair& kv) {
     return kv.first.first == colliderId || kv.first.second == colliderId;
   });
 }
 
-void WorldState::CollectContacts(std::map<PairKey, PairReport>& out) const {
+bool WorldState::IsTouching(const PairKey& key) const {
+  const auto it =
+      std::lower_bound(touching_.begin(), touching_.end(), key,
+                       [](const TouchingPair& kv, const PairKey& k) { return kv.first < k; });
+  return it != touching_.end() && it->first == key;
+}
+
+void WorldState::CollectContacts() {
+  points_.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int k = 0; k < manifolds; ++k) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(k);
@@ -120,23 +129,27 @@ void WorldState::CollectContacts(std::map<PairKey, PairReport>& out) const {
       const Slot& b = slots_[sb];
       if (!a.collider || !b.collider || a.object == b.object) continue;
       const PairKey key{a.id, b.id};
-      const float limit =
-          touching_.count(key) ? std::numeric_limits<float>::infinity() : kEnterDistance;
+      const float limit = IsTouching(key) ? std::numeric_limits<float>::infinity() : kEnterDistance;
       if (pt.getDistance() > limit) continue;
-      PairReport& r = out[key];
+      PointReport& r = points_.emplace_back();
+      r.key = key;
+      r.order = static_cast<std::uint32_t>(points_.size() - 1);
       r.pair = {sa, sb, a.trigger || b.trigger};
-      ContactPoint cp;
-      cp.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-      cp.normal = normal;
-      cp.separation = pt.getDistance();
-      r.contacts.push_back(cp);
-      r.impulseOnA += normal * pt.getAppliedImpulse();
+      r.point.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+      r.point.normal = normal;
+      r.point.separation = pt.getDistance();
+      r.impulseOnA = normal * pt.getAppliedImpulse();
     }
   }
+  // std::sort sorts in place (no buffer); the order tag keeps each pair's points as Bullet gave
+  // them.
+  std::sort(points_.begin(), points_.end(), [](const PointReport& x, const PointReport& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
 }
 
-void WorldState::DeliverContacts(std::map<PairKey, PairReport>& current) {
-  std::vector<Event> events;
+void WorldState::DeliverContacts() {
+  std::vector<Event> events;  // stays empty (no allocation) while no pair starts or ends
   auto makeSide = [this](const Slot& self, const Slot& other) {
     Side side;
     side.object = self.object;
@@ -147,8 +160,23 @@ void WorldState::DeliverContacts(std::map<PairKey, PairReport>& current) {
     side.collision.relativeVelocity = VelocityOf(other) - VelocityOf(self);
     return side;
   };
+  // Pairs of this step, one entry per pair, in key order (points_ is sorted by key).
+  touchingNext_.clear();
+  for (const PointReport& r : points_) {
+    if (touchingNext_.empty() || touchingNext_.back().first != r.key) {
+      touchingNext_.emplace_back(r.key, r.pair);
+    } else {
+      touchingNext_.back().second = r.pair;  // the last point's slots, as a keyed overwrite had
+    }
+  }
+  auto isCurrent = [this](const PairKey& key) {
+    const auto it =
+        std::lower_bound(touchingNext_.begin(), touchingNext_.end(), key,
+                         [](const TouchingPair& kv, const PairKey& k) { return kv.first < k; });
+    return it != touchingNext_.end() && it->first == key;
+  };
   for (const auto& [key, pair] : touching_) {
-    if (current.count(key)) continue;
+    if (isCurrent(key)) continue;
     Event e;
     e.enter = false;
     e.trigger = pair.trigger;
@@ -156,22 +184,29 @@ void WorldState::DeliverContacts(std::map<PairKey, PairReport>& current) {
     e.b = makeSide(slots_[pair.slotB], slots_[pair.slotA]);
     events.push_back(std::move(e));
   }
-  std::map<PairKey, PairState> now;
-  for (auto& [key, report] : current) {
-    now[key] = report.pair;
-    if (touching_.count(key)) continue;
-    Event e;
-    e.trigger = report.pair.trigger;
-    e.a = makeSide(slots_[report.pair.slotA], slots_[report.pair.slotB]);
-    e.b = makeSide(slots_[report.pair.slotB], slots_[report.pair.slotA]);
-    e.a.collision.contacts = report.contacts;
-    e.a.collision.impulse = report.impulseOnA;
-    e.b.collision.contacts = report.contacts;
-    for (ContactPoint& cp : e.b.collision.contacts) cp.normal = -cp.normal;
-    e.b.collision.impulse = -report.impulseOnA;
-    events.push_back(std::move(e));
+  for (std::size_t i = 0; i < points_.size();) {
+    std::size_t end = i;
+    Vec3 impulse(0.0f);
+    while (end < points_.size() && points_[end].key == points_[i].key) {
+      impulse += points_[end].impulseOnA;
+      ++end;
+    }
+    const PointReport& last = points_[end - 1];
+    if (!IsTouching(last.key)) {
+      Event e;
+      e.trigger = last.pair.trigger;
+      e.a = makeSide(slots_[last.pair.slotA], slots_[last.pair.slotB]);
+      e.b = makeSide(slots_[last.pair.slotB], slots_[last.pair.slotA]);
+      for (std::size_t k = i; k < end; ++k) e.a.collision.contacts.push_back(points_[k].point);
+      e.a.collision.impulse = impulse;
+      e.b.collision.contacts = e.a.collision.contacts;
+      for (ContactPoint& cp : e.b.collision.contacts) cp.normal = -cp.normal;
+      e.b.collision.impulse = -impulse;
+      events.push_back(std::move(e));
+    }
+    i = end;
   }
-  touching_ = std::move(now);
+  touching_.swap(touchingNext_);
   // Callbacks may disable or destroy colliders: that forgets their pairs and the captured
   // handles tell which sides are gone.
   for (const Event& e : events) Deliver(e);

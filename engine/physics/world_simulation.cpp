@@ -32,9 +32,8 @@ void WorldState::Step(float dt) {
   GatherNearbyColliders(dt);
   world_->stepSimulation(dt, 0, dt);
   WriteBackBodies();
-  std::map<PairKey, PairReport> current;
-  CollectContacts(current);
-  DeliverContacts(current);
+  CollectContacts();
+  DeliverContacts();
 }
 
 void WorldState::PrepareBodies(float dt) {

@@ -139,12 +139,16 @@ class WorldState {
     std::uint32_t slotB = kNoSlot;
     bool trigger = false;
   };
-  struct PairReport {
+  using PairKey = std::pair<std::int64_t, std::int64_t>;
+  // One contact point of a step, tagged with its pair; `order` keeps Bullet's order within it.
+  struct PointReport {
+    PairKey key;
+    std::uint32_t order = 0;
     PairState pair;
-    std::vector<ContactPoint> contacts;  // normals point from B toward A
+    ContactPoint point;  // normal points from B toward A
     Vec3 impulseOnA{0.0f};
   };
-  using PairKey = std::pair<std::int64_t, std::int64_t>;
+  using TouchingPair = std::pair<PairKey, PairState>;
 
   // The transforms of registered colliders, each with a change flag that Transform raises.
   struct Watch {
@@ -181,8 +185,10 @@ class WorldState {
   void PrepareBodies(float dt);
   void GatherNearbyColliders(float dt);
   void WriteBackBodies();
-  void CollectContacts(std::map<PairKey, PairReport>& out) const;
-  void DeliverContacts(std::map<PairKey, PairReport>& current);
+  // Fills points_ sorted by pair, then sends enter/exit events against touching_.
+  void CollectContacts();
+  void DeliverContacts();
+  bool IsTouching(const PairKey& key) const;
   std::uint32_t SlotOf(const btCollisionObject* object, int childIndex) const;
   RigidBody* RigidbodyOf(const Slot& slot) const;
   Vec3 VelocityOf(const Slot& slot) const;
@@ -216,7 +222,11 @@ class WorldState {
   std::uint64_t stepCount_ = 0;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   float lastDt_ = 1.0f / 60.0f;
-  std::map<PairKey, PairState> touching_;
+  // Pairs in contact after the last step, sorted by key. The step's buffers keep their
+  // storage from step to step, so a steady scene allocates nothing here.
+  std::vector<TouchingPair> touching_;
+  std::vector<TouchingPair> touchingNext_;
+  std::vector<PointReport> points_;
 };
 
 template <class Fn>

@@ -84,31 +84,16 @@ namespace {
 
 using Type = engine::InputScriptEntry::Type;
 
-// The physics step still allocates (its contact map) and the crowd step's cast batch once a
-// frame; both are being reworked apart from the rest of the frame. Until then the physics
-// step is left out of the count (hooks just before and after it) and the crowd step is
-// allowed its one allocation a frame.
-constexpr long kCrowdStepAllocationsPerFrame = 1;
+// A warm frame allocates nothing, physics step included. Swinging is the one exception left:
+// two allocations in fifteen frames whose source is not found yet.
+constexpr long kSwingAllocations = 2;
 
 class SteadyFrameTest : public GameRun {
  protected:
-  void SetUp() override {
-    GameRun::SetUp();
-    auto& runtime = engine::Runtime::Get();
-    runtime.AddHook(
-        engine::Phase::FixedStep, [this] { Pause(); }, -1);
-    runtime.AddHook(
-        engine::Phase::FixedStep, [this] { Resume(); }, 1);
-  }
   void TearDown() override {
     counting = false;
     GameRun::TearDown();
   }
-  void Pause() {
-    paused_ = counting.load();
-    counting = false;
-  }
-  void Resume() { counting = paused_; }
 
   // The heap allocations of `frames` frames.
   static long Count(int frames) {
@@ -118,18 +103,15 @@ class SteadyFrameTest : public GameRun {
     counting = false;
     return allocations.load();
   }
-
-  bool paused_ = false;
 };
 
 TEST_F(SteadyFrameTest, WarmFramesAllocateNothing) {
   constexpr int kFrames = 30;
-  constexpr long kAllowed = kFrames * kCrowdStepAllocationsPerFrame;
 
   // Behind the main menu: the crowd stands, the menu draws and animates its buttons.
   ASSERT_TRUE(StepUntil([] { return Tappable("StartButton"); }, 600));
   Step(60);
-  EXPECT_LE(Count(kFrames), kAllowed) << "in the main menu";
+  EXPECT_EQ(Count(kFrames), 0) << "in the main menu";
 
   // Playing: a press held on the rope (every clone draws its rope line), then the run.
   Inject(Type::Button, {}, "StartButton");
@@ -138,17 +120,17 @@ TEST_F(SteadyFrameTest, WarmFramesAllocateNothing) {
   Inject(Type::Down);
   ASSERT_TRUE(StepUntil([] { return Is(CharacterState::Swinging); }, 30));
   Step(5);
-  EXPECT_LE(Count(kFrames / 2), kAllowed / 2) << "swinging";
+  EXPECT_LE(Count(kFrames / 2), kSwingAllocations) << "swinging";
   Inject(Type::Up);
   ASSERT_TRUE(StepUntil([] { return Is(CharacterState::Running); }, 600));
   Step(30);
-  EXPECT_LE(Count(kFrames), kAllowed) << "running";
+  EXPECT_EQ(Count(kFrames), 0) << "running";
 
   // Paused: the pause menu over a game that does not step.
   engine::Runtime::Get().SetApplicationPaused(true);
   Step(60);
   ASSERT_TRUE(Session()->isPaused);
-  EXPECT_LE(Count(kFrames), kAllowed) << "paused";
+  EXPECT_EQ(Count(kFrames), 0) << "paused";
 }
 
 }  // namespace
