@@ -1,8 +1,11 @@
 // Clips from content files and from memory.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "audio_fixture.h"
 #include "engine/audio/mixer.h"
@@ -20,7 +23,8 @@ const fs::path kFixtures = fs::path(RS_SOURCE_DIR) / "tests/engine/audio/data";
 
 // Written at the mixer's rate, so the samples arrive unconverted.
 TEST(ClipLoad, WavSampleFormatsAreConvertedToFloat) {
-  const fs::path root = fs::path(RS_BINARY_DIR) / "test_audio_content";
+  const fs::path root =
+      fs::path(RS_BINARY_DIR) / ("test_audio_content_" + std::to_string(::getpid()));
   fs::create_directories(root / "Resources/Audio");
   ContentAt content(root);
   const std::vector<double> mono = {0.0, 0.5, -0.5, 0.25};
@@ -52,7 +56,8 @@ TEST(ClipLoad, WavSampleFormatsAreConvertedToFloat) {
 }
 
 TEST(ClipLoad, MoreThanTwoChannelsAreMixedDownToStereo) {
-  const fs::path root = fs::path(RS_BINARY_DIR) / "test_audio_content";
+  const fs::path root =
+      fs::path(RS_BINARY_DIR) / ("test_audio_content_" + std::to_string(::getpid()));
   fs::create_directories(root / "Resources/Audio");
   ContentAt content(root);
   WriteWav(root / "Resources/Audio/quad.wav", 1, 16, 4, 48000, std::vector<double>(400, 0.25));
@@ -116,7 +121,8 @@ TEST(ClipLoad, LoadAllGivesWhatLoadGivesInTheOrderGiven) {
 }
 
 TEST(ClipLoad, BrokenOggIsRefused) {
-  const fs::path root = fs::path(RS_BINARY_DIR) / "test_audio_broken_ogg";
+  const fs::path root =
+      fs::path(RS_BINARY_DIR) / ("test_audio_broken_ogg_" + std::to_string(::getpid()));
   fs::create_directories(root / "Resources/Audio");
   fs::copy_file(kFixtures / "Resources/Audio/broken.ogg", root / "Resources/Audio/bad.ogg",
                 fs::copy_options::overwrite_existing);

@@ -1,11 +1,14 @@
 // Streamed clips: decoded on the stream worker as they play, heard as the decoded clip would
 // be; damaged files give a clean error or silence, never a crash or a leak.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 
 #include "audio_fixture.h"
 #include "engine/audio/audio_stream.h"
@@ -32,7 +35,7 @@ class StreamTest : public MixerTest {
   static constexpr int kFrames = 30000;
 
   void SetUp() override {
-    root_ = fs::path(RS_BINARY_DIR) / "test_audio_stream";
+    root_ = fs::path(RS_BINARY_DIR) / ("test_audio_stream_" + std::to_string(::getpid()));
     fs::create_directories(root_ / "Resources/Audio");
     std::vector<double> samples;
     for (int f = 0; f < kFrames; ++f) {
@@ -44,7 +47,11 @@ class StreamTest : public MixerTest {
                   fs::copy_options::overwrite_existing);
     content_ = std::make_unique<ContentAt>(root_);
   }
-  void TearDown() override { content_.reset(); }
+  void TearDown() override {
+    content_.reset();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
 
   // Renders `frames` in blocks the size of a sound card's, letting the worker keep up as a
   // real card's pace would. Commands are applied first, so that the worker sees a jump (play
