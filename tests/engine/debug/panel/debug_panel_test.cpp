@@ -17,6 +17,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "tests/support/allocation_counter.h"
 
 // Mesa keeps a few driver-lifetime allocations that the leak checker would report at exit.
 extern "C" const char* __lsan_default_suppressions() {
@@ -25,42 +26,8 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libdrm\nleak:libglapi\nleak:libSDL2\n";
 }
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Every operator new of this binary is counted while `counting` is set. GCC 12 sees the
-// inlined replacement pair with gtest's `new TestClass` and reports a mismatch that is not
-// there.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-// std::stable_sort's buffer comes from the nothrow form and goes back through the sized delete.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
+using allocation_counter::allocations;
+using allocation_counter::counting;
 
 namespace {
 using engine::DebugPanel;

@@ -12,37 +12,10 @@
 #include "engine/jobs/parallel.h"
 #include "engine/math/random.h"
 #include "game/session/crowd/flock_pass.h"
+#include "tests/support/allocation_counter.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// GCC 12 sees the inlined replacement delete pair with gtest's `new TestClass` and reports a
-// mismatch that is not there (both ends are the replacements below).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
+using allocation_counter::allocations;
+using allocation_counter::counting;
 
 namespace {
 
