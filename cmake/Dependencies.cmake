@@ -1,4 +1,8 @@
 # Third-party libraries, all from Debian packages (scripts/bootstrap installs them).
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(SDL2 CONFIG REQUIRED)

@@ -2,14 +2,24 @@
 
 # GCC 12 reports false -Wrestrict overlaps in inlined std::string concatenation at -O3
 # (GCC bug 105329); the warning is off in optimised builds only.
-set(RS_WARNINGS -Wall -Wextra -Wpedantic -Werror $<$<CONFIG:Release>:-Wno-restrict>)
+set(RS_WARNINGS -Wall -Wextra -Wpedantic -Werror $<$<AND:$<CONFIG:Release>,$<CXX_COMPILER_ID:GNU>>:-Wno-restrict>
+    ${RS_PLATFORM_WARNINGS})
 
 # rs_library(<name> [DEPS <targets>...])
 # A static library of every .cpp in the calling folder; the folder's parent tree root
 # (engine/ or game/) is on the include path so headers are included as "core/scene.h".
+# Back ends for one platform: a file named *_web.cpp is built only for the browser, one listed
+# after NATIVE only for the desktop.
 function(rs_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS;NATIVE" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(EMSCRIPTEN)
+    foreach(_native IN LISTS ARG_NATIVE)
+      list(REMOVE_ITEM _sources "${CMAKE_CURRENT_SOURCE_DIR}/${_native}")
+    endforeach()
+  else()
+    list(FILTER _sources EXCLUDE REGEX "_web\\.cpp$")
+  endif()
   file(GLOB _headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(_sources)
     add_library(${name} STATIC ${_sources} ${_headers})

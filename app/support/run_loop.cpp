@@ -17,9 +17,9 @@
 #include "app/support/idle_pacer.h"
 #include "app/support/lifecycle_events.h"
 #include "app/support/run_stats.h"
+#include "app/support/run_summary.h"
 #include "app/support/scene_catalog.h"
 #include "app/support/scene_probe.h"
-#include "app/support/run_summary.h"
 #include "app/support/trace_writer.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -96,8 +96,8 @@ Display OpenDisplay(const Options& o) {
 // replayed.
 std::uint64_t ClockSeed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  const auto ticks = static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  const auto ticks =
+      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
   return (ticks ^ (static_cast<std::uint64_t>(std::random_device{}()) << 32)) & 0xFFFFFFFFFFFFull;
 }
 
@@ -167,21 +167,48 @@ bool WriteDump(const std::string& path) {
 
 }  // namespace
 
-int Run(const Options& given, const GameHooks& hooks) {
+struct RunLoop::State {
+  Options o;
+  GameHooks hooks;
+  Display display;
+  bool demo = false;
+  bool sceneRun = false;
+  int eventListener = 0;
+  int pumpHook = 0;
+  TraceWriter trace;
+  void (*previousInt)(int) = nullptr;
+  void (*previousTerm)(int) = nullptr;
+  using Clock = std::chrono::steady_clock;
+  RunStats stats;
+  RunSummary summary;
+  std::int64_t framesRun = 0;
+  Clock::time_point lastStart;
+  Clock::time_point runStart;
+  IdlePacer pacer;
+};
+
+RunLoop::RunLoop() = default;
+RunLoop::~RunLoop() = default;
+
+std::optional<int> RunLoop::Start(const Options& given, const GameHooks& hooks) {
+  s_ = std::make_unique<State>();
+  State& s = *s_;
+  s.hooks = hooks;
   gStopRequested = false;
   gSwitchToScene.clear();
   engine::Application::ClearQuitRequest();
   ApplyEngineOptions(given);
 
-  const Display display = OpenDisplay(given);
+  s.display = OpenDisplay(given);
+  const Display& display = s.display;
   engine::Application::setHeadless(display.headless);
 
   // Headless with nothing to do (no input, no bot, no end): the demo. The bot plays the
   // levels for a fixed stretch of game time and each outcome is printed.
-  Options o = given;
-  const bool demo =
-      display.headless && !o.frames && !o.seconds && o.inputScript.empty() && !o.autoplay;
-  if (demo) {
+  s.o = given;
+  Options& o = s.o;
+  s.demo = display.headless && !o.frames && !o.seconds && o.inputScript.empty() && !o.autoplay;
+  if (s.demo) {
     o.autoplay = true;
     o.frames = kDemoFrames;
     std::printf("headless demo: the bot plays for %lld frames (%.0f s of game time)\n",
@@ -197,109 +224,121 @@ int Run(const Options& given, const GameHooks& hooks) {
   engine::Input::SetScript(o.inputScript);
   InstallDebugPanel(o, display);
 
-  int eventListener = 0, pumpHook = 0;
   if (!display.headless) {
-    eventListener = engine::Window::AddEventListener([](const SDL_Event& e) {
+    s.eventListener = engine::Window::AddEventListener([](const SDL_Event& e) {
       HandleLifecycleEvent(e);
       engine::Input::HandleSdlEvent(e);
     });
-    pumpHook = engine::Runtime::Get().AddHook(
+    s.pumpHook = engine::Runtime::Get().AddHook(
         engine::Phase::Input, [] { engine::Window::PollEvents(); }, kEventPumpOrder);
     InstallDeviceVibration();
   }
 
-  TraceWriter trace;
-  if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
+  if (!o.tracePath.empty() && !s.trace.Open(o.tracePath)) {
     engine::Log::Error("--trace: cannot write " + o.tracePath);
   }
 
   std::string startupFault;
-  if (hooks.startup) {
-    startupFault = hooks.startup(o);
+  if (s.hooks.startup) {
+    startupFault = s.hooks.startup(o);
   } else {
     engine::Log::Info("no game is connected to the app: running an empty scene");
   }
   if (!startupFault.empty()) {
     std::fprintf(stderr, "ropeswarm: %s\n", startupFault.c_str());
-    if (hooks.shutdown) hooks.shutdown();
-    if (pumpHook) engine::Runtime::Get().RemoveHook(pumpHook);
-    if (eventListener) engine::Window::RemoveEventListener(eventListener);
+    if (s.hooks.shutdown) s.hooks.shutdown();
+    if (s.pumpHook) engine::Runtime::Get().RemoveHook(s.pumpHook);
+    if (s.eventListener) engine::Window::RemoveEventListener(s.eventListener);
     UninstallDeviceVibration();
     UninstallDebugPanel();
     if (display.gpu) engine::Renderer::Install(nullptr);
+    s_.reset();
     return 2;
   }
-  const bool sceneRun = !o.scene.empty() && o.scene != "Game";
+  s.sceneRun = !o.scene.empty() && o.scene != "Game";
   if (o.autoplay) {
-    if (hooks.autoplay) {
-      hooks.autoplay();
+    if (s.hooks.autoplay) {
+      s.hooks.autoplay();
     } else {
       engine::Log::Warning("--autoplay: no bot is connected to the app");
     }
   }
 
-  auto* previousInt = std::signal(SIGINT, OnStopSignal);
-  auto* previousTerm = std::signal(SIGTERM, OnStopSignal);
+  s.previousInt = std::signal(SIGINT, OnStopSignal);
+  s.previousTerm = std::signal(SIGTERM, OnStopSignal);
+  s.lastStart = State::Clock::now();
+  s.runStart = s.lastStart;
+  return std::nullopt;
+}
 
-  using Clock = std::chrono::steady_clock;
-  RunStats stats;
-  RunSummary summary;
-  std::int64_t framesRun = 0;
-  Clock::time_point lastStart = Clock::now();
-  const Clock::time_point runStart = lastStart;
-  IdlePacer pacer;
-  while (!ShouldStop(o, framesRun)) {
-    if (!display.headless) {
-      const bool idle = engine::Runtime::Get().applicationPaused() || (hooks.idle && hooks.idle());
-      const double now = std::chrono::duration<double>(Clock::now() - runStart).count();
-      if (!pacer.ShouldStep(idle, now)) {
-        // Sleeps in the window system until an event comes or the next idle frame is due.
-        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(pacer.WaitSeconds(now) * 1000.0) + 1)) {
-          pacer.NoteEvent(std::chrono::duration<double>(Clock::now() - runStart).count());
-        }
-        continue;
+bool RunLoop::Frame() {
+  using Clock = State::Clock;
+  State& s = *s_;
+  const Options& o = s.o;
+  const Display& display = s.display;
+  if (ShouldStop(o, s.framesRun)) return false;
+  if (!display.headless) {
+    const bool idle =
+        engine::Runtime::Get().applicationPaused() || (s.hooks.idle && s.hooks.idle());
+    const double now = std::chrono::duration<double>(Clock::now() - s.runStart).count();
+    if (!s.pacer.ShouldStep(idle, now)) {
+      if (hostPaced_) {
+        // The host calls again at its own rate; events are seen when the next frame runs.
+        if (SDL_PollEvent(nullptr)) s.pacer.NoteEvent(now);
+        return true;
       }
-    }
-    const Clock::time_point start = Clock::now();
-    float dt = kFixedStep;
-    if (!display.headless && framesRun > 0) {
-      // Real time, but a stall (a debugger, a dragged window) is not allowed to jump the game.
-      dt = std::clamp(std::chrono::duration<float>(start - lastStart).count(), 1e-4f, 0.1f);
-    }
-    lastStart = start;
-    engine::Runtime::Get().StepFrame(dt);
-    ++framesRun;
-    stats.AddFrame(std::chrono::duration<double>(Clock::now() - start).count(),
-                   engine::Renderer::Get().lastFrameStats());
-    if (!display.headless && engine::Input::GetKeyDown("f2")) {
-      // The next content scene: the app restarts in it (see main()).
-      gSwitchToScene = NextScene(o.scene.empty() ? "Game" : o.scene);
-      break;
-    }
-    if (trace.isOpen() || demo || display.headless) {
-      TraceFrame frame;
-      frame.frame = engine::Time::frameCount();
-      frame.time = engine::Time::time();
-      frame.timeScale = engine::Time::timeScale();
-      if (sceneRun) {
-        frame.scene = o.scene;
-      } else if (hooks.trace) {
-        hooks.trace(frame);
+      // Sleeps in the window system until an event comes or the next idle frame is due.
+      if (SDL_WaitEventTimeout(nullptr, static_cast<int>(s.pacer.WaitSeconds(now) * 1000.0) + 1)) {
+        s.pacer.NoteEvent(std::chrono::duration<double>(Clock::now() - s.runStart).count());
       }
-      if (!o.watch.empty()) frame.watch = WatchText(engine::Runtime::Get().scene(), o.watch);
-      if (trace.isOpen()) trace.Write(frame);
-      summary.Add(frame);
-      if (demo && frame.outcome) {
-        std::printf("level %d: %s at %.1f s, crowd %d\n", frame.level.value_or(0),
-                    frame.outcome->c_str(), static_cast<double>(frame.time),
-                    frame.crowds.empty() ? 0 : frame.crowds.front());
-        std::fflush(stdout);
-      }
+      return true;
     }
   }
+  const Clock::time_point start = Clock::now();
+  float dt = kFixedStep;
+  if (!display.headless && s.framesRun > 0) {
+    // Real time, but a stall (a debugger, a dragged window) is not allowed to jump the game.
+    dt = std::clamp(std::chrono::duration<float>(start - s.lastStart).count(), 1e-4f, 0.1f);
+  }
+  s.lastStart = start;
+  engine::Runtime::Get().StepFrame(dt);
+  ++s.framesRun;
+  s.stats.AddFrame(std::chrono::duration<double>(Clock::now() - start).count(),
+                   engine::Renderer::Get().lastFrameStats());
+  if (!display.headless && engine::Input::GetKeyDown("f2")) {
+    // The next content scene: the app restarts in it (see main()).
+    gSwitchToScene = NextScene(o.scene.empty() ? "Game" : o.scene);
+    return false;
+  }
+  if (s.trace.isOpen() || s.demo || display.headless) {
+    TraceFrame frame;
+    frame.frame = engine::Time::frameCount();
+    frame.time = engine::Time::time();
+    frame.timeScale = engine::Time::timeScale();
+    if (s.sceneRun) {
+      frame.scene = o.scene;
+    } else if (s.hooks.trace) {
+      s.hooks.trace(frame);
+    }
+    if (!o.watch.empty()) frame.watch = WatchText(engine::Runtime::Get().scene(), o.watch);
+    if (s.trace.isOpen()) s.trace.Write(frame);
+    s.summary.Add(frame);
+    if (s.demo && frame.outcome) {
+      std::printf("level %d: %s at %.1f s, crowd %d\n", frame.level.value_or(0),
+                  frame.outcome->c_str(), static_cast<double>(frame.time),
+                  frame.crowds.empty() ? 0 : frame.crowds.front());
+      std::fflush(stdout);
+    }
+  }
+  return true;
+}
 
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
+int RunLoop::Finish() {
+  State& s = *s_;
+  const Options& o = s.o;
+  const Display& display = s.display;
+  std::signal(SIGINT, s.previousInt);
+  std::signal(SIGTERM, s.previousTerm);
 
   int status = 0;
   if (!o.screenshotPath.empty() && !engine::Renderer::Get().SaveScreenshot(o.screenshotPath)) {
@@ -310,16 +349,18 @@ int Run(const Options& given, const GameHooks& hooks) {
     std::fprintf(stderr, "ropeswarm: --dump: could not write %s\n", o.dumpPath.c_str());
     status = 1;
   }
-  if (o.stats) std::fputs(stats.Report().c_str(), stdout);
-  if (display.headless) std::printf("%s\n", summary.Line(framesRun, engine::Time::time()).c_str());
-  if (hooks.shutdown) hooks.shutdown();
-  if (!trace.Close()) {
+  if (o.stats) std::fputs(s.stats.Report().c_str(), stdout);
+  if (display.headless || hostPaced_) {
+    std::printf("%s\n", s.summary.Line(s.framesRun, engine::Time::time()).c_str());
+  }
+  if (s.hooks.shutdown) s.hooks.shutdown();
+  if (!s.trace.Close()) {
     std::fprintf(stderr, "ropeswarm: --trace: could not write %s\n", o.tracePath.c_str());
     status = 1;
   }
 
-  if (pumpHook) engine::Runtime::Get().RemoveHook(pumpHook);
-  if (eventListener) engine::Window::RemoveEventListener(eventListener);
+  if (s.pumpHook) engine::Runtime::Get().RemoveHook(s.pumpHook);
+  if (s.eventListener) engine::Window::RemoveEventListener(s.eventListener);
   UninstallDeviceVibration();
   UninstallDebugPanel();
   // GL objects are freed while their context lives. The window itself goes with the process:
@@ -327,7 +368,16 @@ int Run(const Options& given, const GameHooks& hooks) {
   // leak checker of sanitizer builds is told to ignore) behind an unknown module.
   if (display.gpu) engine::Renderer::Install(nullptr);
   std::fflush(stdout);
+  s_.reset();
   return status;
+}
+
+int Run(const Options& options, const GameHooks& hooks) {
+  RunLoop loop;
+  if (const std::optional<int> status = loop.Start(options, hooks)) return *status;
+  while (loop.Frame()) {
+  }
+  return loop.Finish();
 }
 
 }  // namespace app

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/support/game_hooks.h"
@@ -12,6 +14,32 @@ namespace app {
 // status: 0; 1 when a requested screenshot or dump could not be written; 2 when the game or
 // scene could not be built.
 int Run(const Options& options, const GameHooks& hooks);
+
+// The same run in steps, for a host that owns the loop (the browser calls Frame once per
+// display refresh). Run() is Start, Frame until it answers false, Finish.
+class RunLoop {
+ public:
+  RunLoop();
+  ~RunLoop();
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+
+  // The host paces the frames: an idle stretch skips frames instead of waiting for events,
+  // and Finish prints the run's one-line summary as a headless run does.
+  void SetHostPaced(bool paced) { hostPaced_ = paced; }
+  // Sets the run up and builds the first scene. An exit status when the run cannot start
+  // (see Run); nothing when frames may follow.
+  std::optional<int> Start(const Options& options, const GameHooks& hooks);
+  // Runs one frame when one is due. False when the run is over: call Finish.
+  bool Frame();
+  // Screenshot, dump, summary and shut-down; the run's exit status.
+  int Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+  bool hostPaced_ = false;
+};
 
 // Makes a running loop stop after its current frame.
 void RequestStop();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -13,7 +14,17 @@
 
 namespace engine {
 namespace {
-constexpr const char* kHeader = "#version 330 core\n";
+// The shading language of the current context: GLSL 330 core on desktop GL, GLSL ES 300 on
+// OpenGL ES 3 and WebGL 2 (whose version string starts "OpenGL ES"), where precision must be
+// stated.
+std::string VersionHeader() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (version && std::string_view(version).find("OpenGL ES") != std::string_view::npos) {
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+           "precision highp sampler2D;\n";
+  }
+  return "#version 330 core\n";
+}
 
 bool ReadFile(const std::filesystem::path& p, std::string& out) {
   std::ifstream in(p, std::ios::binary);
@@ -94,12 +105,13 @@ bool GlProgram::Load(const std::string& shaderDir, const std::string& vertex,
     error = "common.glsl not found in " + shaderDir;
     return false;
   }
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kHeader + std::string("#line 1 0\n") + vert,
-                            {vertex + ".vert"}, error);
+  const std::string header = VersionHeader();
+  const GLuint vs =
+      Compile(GL_VERTEX_SHADER, header + "#line 1 0\n" + vert, {vertex + ".vert"}, error);
   if (!vs) return false;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER,
-                            kHeader + std::string("#line 1 0\n") + common + "\n#line 1 1\n" + frag,
-                            {"common.glsl", name + ".frag"}, error);
+  const GLuint fs =
+      Compile(GL_FRAGMENT_SHADER, header + "#line 1 0\n" + common + "\n#line 1 1\n" + frag,
+              {"common.glsl", name + ".frag"}, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;

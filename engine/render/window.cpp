@@ -182,6 +182,12 @@ void Window::PollEvents() {
 void Window::SwapBuffers() {
   State& s = S();
   if (!s.window) return;
+#ifdef __EMSCRIPTEN__
+  // The browser shows the frame when control returns to it and runs the next one on its
+  // display refresh: no swap interval to set, no waiting here.
+  SDL_GL_SwapWindow(s.window);
+  return;
+#endif
   const int wanted = Application::vSync() && !s.offscreen ? 1 : 0;
   if (wanted != s.swapInterval) {
     if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted)

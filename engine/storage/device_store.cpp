@@ -7,6 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/storage/store_files.h"
 
 namespace engine {
 namespace {
@@ -49,7 +50,10 @@ auto Locked(F&& fn) {
 bool Write(std::string_view key, const KeyValueStore::Value& value) {
   return Locked([&](KeyValueStore* store) {
     S().lastWriteFailed = !(store && store->Set(key, value));
-    if (!S().lastWriteFailed) return true;
+    if (!S().lastWriteFailed) {
+      PersistStoreFiles();
+      return true;
+    }
     Log::Error("DeviceStore: cannot write \"" + std::string(key) +
                "\": " + (store ? store->lastError() : std::string("no store")));
     return false;
@@ -126,7 +130,10 @@ bool DeviceStore::SameValue(std::string_view a, std::string_view b) {
 
 bool DeviceStore::DeleteKey(std::string_view key) {
   return Locked([&](KeyValueStore* store) {
-    if (store && store->Delete(key)) return true;
+    if (store && store->Delete(key)) {
+      PersistStoreFiles();
+      return true;
+    }
     Log::Error("DeviceStore: cannot delete \"" + std::string(key) + "\"");
     return false;
   });
@@ -134,7 +141,10 @@ bool DeviceStore::DeleteKey(std::string_view key) {
 
 bool DeviceStore::DeleteAll() {
   return Locked([&](KeyValueStore* store) {
-    if (store && store->DeleteAll()) return true;
+    if (store && store->DeleteAll()) {
+      PersistStoreFiles();
+      return true;
+    }
     Log::Error("DeviceStore: cannot delete the stored values");
     return false;
   });
@@ -145,6 +155,7 @@ bool DeviceStore::Save() {
     const bool saved = store && store->Flush();
     // An in-memory store never flushes; whether it is failing is told by inMemory().
     if (store && !store->inMemory()) S().lastWriteFailed = !saved;
+    if (saved) PersistStoreFiles();
     return saved;
   });
 }

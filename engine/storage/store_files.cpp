@@ -1,0 +1,7 @@
+#include "engine/storage/store_files.h"
+
+namespace engine {
+
+void PersistStoreFiles() {}
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+// The browser build in a real headless Chromium, driven over its DevTools protocol: the page is
+// served from 127.0.0.1, shown at a phone's portrait size with touch, started with a tap; the
+// bot plays level 1 (the console trace must show it won), a screenshot is taken during play,
+// the page is left (the game pauses and stores its record) and loaded again: the stored level
+// must be the next one, and a tap must reach the game as the finger.
+//
+// node --experimental-websocket tests/web/web_test.mjs <page folder> <output folder>
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+
+const pageDir = resolve(process.argv[2] || 'build/web');
+const outDir = resolve(process.argv[3] || 'build/web-test');
+const browser = process.env.RS_CHROMIUM || 'chromium';
+const phone = { width: 390, height: 844, deviceScaleFactor: 2, mobile: true };
+const levelTimeout = 240e3;
+
+function fail(message) {
+  console.error('web-test: FAIL: ' + message);
+  process.exitCode = 1;
+  throw new Error(message);
+}
+
+// A static server for the page folder only, on a free port of 127.0.0.1.
+function serve(root) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.data': 'application/octet-stream', '.png': 'image/png' };
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = normalize(join(root, path === '/' ? 'index.html' : path));
+    if (!file.startsWith(root + sep) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    response.end(readFileSync(file));
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+function startBrowser(profile) {
+  const child = spawn(browser, [
+    '--headless=new', '--no-sandbox', '--remote-debugging-port=0', '--remote-debugging-address=127.0.0.1',
+    `--user-data-dir=${profile}`, '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist', '--no-first-run', '--no-default-browser-check',
+    '--autoplay-policy=user-gesture-required', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  return new Promise((done, reject) => {
+    let text = '';
+    child.stderr.on('data', (chunk) => {
+      text += chunk;
+      const found = /DevTools listening on (ws:\/\/\S+)/.exec(text);
+      if (found) done({ child, url: found[1] });
+    });
+    child.on('exit', (code) => reject(new Error('chromium exited with ' + code + ': ' + text)));
+  });
+}
+
+// The DevTools protocol over one page's WebSocket.
+class Page {
+  constructor(socket) {
+    this.socket = socket;
+    this.next = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    socket.addEventListener('message', (event) => {
+      const message = JSON.parse(event.data);
+      if (message.id && this.pending.has(message.id)) {
+        const { done, reject } = this.pending.get(message.id);
+        this.pending.delete(message.id);
+        if (message.error) reject(new Error(JSON.stringify(message.error)));
+        else done(message.result);
+      } else if (message.method) {
+        for (const listener of this.listeners) listener(message);
+      }
+    });
+  }
+  static async open(browserUrl) {
+    const port = new URL(browserUrl).port;
+    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+    const target = targets.find((t) => t.type === 'page');
+    const socket = new WebSocket(target.webSocketDebuggerUrl);
+    await new Promise((done, reject) => {
+      socket.addEventListener('open', done);
+      socket.addEventListener('error', reject);
+    });
+    return new Page(socket);
+  }
+  send(method, params = {}) {
+    const id = this.next++;
+    this.socket.send(JSON.stringify({ id, method, params }));
+    return new Promise((done, reject) => this.pending.set(id, { done, reject }));
+  }
+  on(listener) { this.listeners.push(listener); }
+  close() { this.socket.close(); }
+}
+
+// Console lines of the page, with a way to wait for one.
+class ConsoleLog {
+  constructor(page) {
+    this.lines = [];
+    this.waiters = [];
+    page.on((message) => {
+      if (message.method === 'Runtime.consoleAPICalled') {
+        const text = message.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
+        this.add(text);
+      } else if (message.method === 'Runtime.exceptionThrown') {
+        this.add('exception: ' + JSON.stringify(message.params.exceptionDetails.exception?.description ??
+                                                 message.params.exceptionDetails.text));
+      }
+    });
+  }
+  add(text) {
+    this.lines.push(text);
+    for (const w of [...this.waiters]) {
+      if (w.test(text)) {
+        this.waiters.splice(this.waiters.indexOf(w), 1);
+        w.done(text);
+      }
+    }
+  }
+  clear() { this.lines = []; }
+  waitFor(test, what, timeout) {
+    const seen = this.lines.find(test);
+    if (seen) return Promise.resolve(seen);
+    return new Promise((done, reject) => {
+      const waiter = { test, done };
+      this.waiters.push(waiter);
+      setTimeout(() => {
+        if (this.waiters.includes(waiter)) {
+          this.waiters.splice(this.waiters.indexOf(waiter), 1);
+          reject(new Error(`no console line ${what} within ${timeout / 1000} s; last lines:\n` +
+                           this.lines.slice(-15).join('\n')));
+        }
+      }, timeout);
+    });
+  }
+  traces() {
+    return this.lines.filter((l) => l.startsWith('{"frame"')).map((l) => JSON.parse(l));
+  }
+}
+
+async function tap(page, x, y) {
+  const point = [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await new Promise((r) => setTimeout(r, 120));
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function load(page, log, url) {
+  log.clear();
+  await page.send('Page.navigate', { url });
+  await log.waitFor((l) => l.startsWith('ropeswarm: ready'), '"ropeswarm: ready"', 60e3);
+  // The overlay takes the tap; the game starts inside it.
+  await tap(page, phone.width / 2, phone.height / 2);
+  return log.waitFor((l) => l.startsWith('ropeswarm: first frame'), '"ropeswarm: first frame"', 60e3);
+}
+
+async function screenshot(page, name) {
+  const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+  const file = join(outDir, name);
+  writeFileSync(file, Buffer.from(data, 'base64'));
+  return file;
+}
+
+async function main() {
+  if (!existsSync(join(pageDir, 'index.html'))) fail(`${pageDir}/index.html is missing (run scripts/web)`);
+  mkdirSync(outDir, { recursive: true });
+  const server = await serve(pageDir);
+  const base = `http://127.0.0.1:${server.address().port}/index.html`;
+  const profile = mkdtempSync(join(tmpdir(), 'ropeswarm-web-'));
+  const { child, url } = await startBrowser(profile);
+  let page;
+  try {
+    page = await Page.open(url);
+    const log = new ConsoleLog(page);
+    await page.send('Runtime.enable');
+    await page.send('Page.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', phone);
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+
+    // 1. The bot plays level 1 from the query string.
+    const first = await load(page, log, `${base}?autoplay&seed=1&trace`);
+    console.log('web-test: ' + first);
+    await new Promise((r) => setTimeout(r, 3000));
+    console.log('web-test: screenshot ' + await screenshot(page, 'play.png'));
+    const won = await log.waitFor((l) => l.startsWith('{"frame"') && /"outcome":"win"/.test(l) &&
+                                         /"level":1\b/.test(l), 'with level 1 won', levelTimeout);
+    console.log('web-test: level 1 won: ' + won.slice(0, 160));
+    // The next session is built for level 2; then the page goes to the background, which
+    // pauses the game: it stores the record, and the page copies it to IndexedDB.
+    await log.waitFor((l) => l.startsWith('{"frame"') && /"level":2\b/.test(l), 'at level 2', 60e3);
+    log.clear();
+    await page.send('Runtime.evaluate', { expression: "window.dispatchEvent(new Event('blur'))" });
+    await log.waitFor((l) => l === 'ropeswarm: data stored', '"ropeswarm: data stored"', 30e3);
+
+    // 2. Reload: the stored level is kept; a tap on the start button reaches the game.
+    const second = await load(page, log, `${base}?trace&seed=1`);
+    console.log('web-test: after reload: ' + second);
+    const kept = await log.waitFor((l) => l.startsWith('{"frame"') && /"level":\d+/.test(l) &&
+                                          !/"level":null/.test(l), 'with a level', 30e3);
+    const level = JSON.parse(kept).level;
+    if (level !== 2) fail(`after the reload the game is at level ${level}, not 2`);
+    console.log('web-test: the reload kept level 2');
+    await new Promise((r) => setTimeout(r, 1500));
+    await screenshot(page, 'menu.png');
+    // The start button sits in the lower part of the main menu; a press anywhere there starts.
+    await tap(page, phone.width / 2, phone.height * 0.78);
+    await log.waitFor((l) => l.startsWith('{"frame"') && /"state":"(COUNTDOWN|PLAY)"/.test(l),
+                      'with the level started by the tap', 30e3);
+    console.log('web-test: the tap started the level');
+    console.log('web-test: PASS');
+  } finally {
+    if (page) page.close();
+    child.kill();
+    server.close();
+    await new Promise((r) => setTimeout(r, 300));
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  if (!process.exitCode) console.error('web-test: FAIL: ' + error.message);
+  process.exitCode = 1;
+});
