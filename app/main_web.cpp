@@ -12,6 +12,14 @@
 #include "app/support/game_hooks.h"
 #include "app/support/run_loop.h"
 
+// The page's hooks (packaging/web/ropeswarm_pre.js), at global scope as emscripten wants them.
+EM_JS(void, TellPageFirstFrame, (), {
+  if (Module.rsFirstFrame) Module.rsFirstFrame();
+});
+EM_JS(void, TellPageFinished, (int status, const char* nextScene), {
+  if (Module.rsFinished) Module.rsFinished(status, UTF8ToString(nextScene));
+});
+
 namespace {
 
 app::RunLoop& Loop() {
@@ -24,20 +32,14 @@ void NextFrame() {
   if (Loop().Frame()) {
     if (first) {
       first = false;
-      EM_ASM({
-        if (Module.rsFirstFrame) Module.rsFirstFrame();
-      });
+      TellPageFirstFrame();
     }
     return;
   }
   emscripten_cancel_main_loop();
   const int status = Loop().Finish();
   const std::string& scene = app::SwitchToScene();
-  EM_ASM(
-      {
-        if (Module.rsFinished) Module.rsFinished($0, UTF8ToString($1));
-      },
-      status, scene.c_str());
+  TellPageFinished(status, scene.c_str());
 }
 
 int Fail(const std::string& error) {
