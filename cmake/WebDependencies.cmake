@@ -5,6 +5,9 @@ if(NOT RS_WEB_DEPS OR NOT EXISTS "${RS_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "RS_WEB_DEPS must name the prefix scripts/web-deps prints")
 endif()
 
+# The debug panel's back ends are desktop OpenGL: the browser build leaves it out.
+set(RS_DEBUG_PANEL OFF)
+
 set(_sysinc "${PROJECT_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${_sysinc}")
 foreach(_dir nlohmann glm CLI)
