@@ -139,7 +139,8 @@ nlohmann::json Write(const V& v) {
     return v;
   } else {
     nlohmann::json out = nlohmann::json::array();
-    for (const auto& item : v) out.push_back(Write(item));
+    // By the element type: some libraries' vector<bool> hands out proxies, not bools.
+    for (const auto& item : v) out.push_back(Write<typename V::value_type>(item));
     return out;
   }
 }

@@ -12,9 +12,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   function argumentsFromQuery() {
     var args = ['--content', '/content', '--data-dir', '/data'];
-    var scale = Math.min(window.devicePixelRatio || 1, 2);
-    args.push('--width', String(Math.max(1, Math.round(window.innerWidth * scale))));
-    args.push('--height', String(Math.max(1, Math.round(window.innerHeight * scale))));
+    // The window in CSS pixels; SDL sizes the drawing surface by the device's pixel ratio.
+    args.push('--width', String(Math.max(1, Math.round(window.innerWidth))));
+    args.push('--height', String(Math.max(1, Math.round(window.innerHeight))));
     query.forEach(function (value, key) {
       if (key === 'trace') {
         args.push('--trace', '/dev/stdout');
