@@ -83,6 +83,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::uint64_t seed = 0;
   double seconds = 0.0;
   cli.add_flag("--headless", o.headless, "No window, no audio device; fixed 1/60 s steps");
+  cli.add_flag("--fixed-step", o.fixedStep,
+               "Step 1/60 s of game time per frame in a window too (reproducible runs)");
   auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")
                         ->type_name("N")
                         ->check(Whole<std::int64_t>(0, std::numeric_limits<std::int64_t>::max()));

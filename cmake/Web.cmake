@@ -10,9 +10,12 @@ target_link_options(ropeswarm PRIVATE
   "--preload-file=${RS_CONTENT_DIR}@/content"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web "-sEXPORTED_RUNTIME_METHODS=['callMain']"
-  -sINVOKE_RUN=0 -lidbfs.js)
+  -sINVOKE_RUN=0 -lidbfs.js
+  "--js-library=${_web}/ropeswarm_library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=ropeswarm_sdl_helpers
+  # Debian's emscripten comes without the HTML minifier.
+  -sMINIFY_HTML=0)
 set_property(TARGET ropeswarm APPEND PROPERTY LINK_DEPENDS "${_web}/shell.html"
-             "${_web}/ropeswarm_pre.js")
+             "${_web}/ropeswarm_pre.js" "${_web}/ropeswarm_library.js")
 # The page calls its own entry point; the desktop's main() restarts processes, which a page cannot.
 get_target_property(_app_sources ropeswarm SOURCES)
 list(REMOVE_ITEM _app_sources main.cpp)

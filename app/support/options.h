@@ -11,6 +11,7 @@ namespace app {
 // What the command line asked for; see the flag table in the design notes.
 struct Options {
   bool headless = false;
+  bool fixedStep = false;  // windowed runs too step 1/60 s per frame, whatever the frame took
   std::optional<std::int64_t> frames;  // stop after this many frames
   std::optional<double> seconds;       // stop after this much game time
   std::optional<int> level;            // start at this level (the game stores it)

@@ -296,7 +296,7 @@ bool RunLoop::Frame() {
   }
   const Clock::time_point start = Clock::now();
   float dt = kFixedStep;
-  if (!display.headless && s.framesRun > 0) {
+  if (!display.headless && !o.fixedStep && s.framesRun > 0) {
     // Real time, but a stall (a debugger, a dragged window) is not allowed to jump the game.
     dt = std::clamp(std::chrono::duration<float>(start - s.lastStart).count(), 1e-4f, 0.1f);
   }

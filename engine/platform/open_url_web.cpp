@@ -3,10 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/platform/open_url.h"
 
-// A new tab without a handle back to the game's page.
-EM_JS(int, OpenInNewTab, (const char* url), {
-  return window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer') != = undefined ? 1 : 0;
+// A new tab without a handle back to the game's page (which also means the browser does not
+// say whether a blocker stopped it).
+// clang-format off
+EM_JS(void, OpenInNewTab, (const char* url), {
+  window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
 });
+// clang-format on
 
 namespace engine::platform {
 

@@ -7,7 +7,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var pageStart = performance.now();
   var query = new URLSearchParams(window.location.search);
   // Flags a page may pass, with whether they take a value; the game checks the values.
-  var flags = { autoplay: false, stats: false, seed: true, level: true, frames: true,
+  var flags = { autoplay: false, stats: false, fixedstep: false, seed: true, level: true, frames: true,
                 seconds: true, scene: true, watch: true, controllers: true };
 
   function argumentsFromQuery() {
@@ -20,6 +20,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         args.push('--trace', '/dev/stdout');
       } else if (!(key in flags)) {
         console.warn('ropeswarm: the query flag "' + key + '" is not known and is left out');
+      } else if (key === 'fixedstep') {
+        args.push('--fixed-step');
       } else if (flags[key]) {
         args.push('--' + key, value);
       } else {

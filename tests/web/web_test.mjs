@@ -14,8 +14,8 @@ import { extname, join, normalize, resolve, sep } from 'node:path';
 const pageDir = resolve(process.argv[2] || 'build/web');
 const outDir = resolve(process.argv[3] || 'build/web-test');
 const browser = process.env.RS_CHROMIUM || 'chromium';
-const phone = { width: 390, height: 844, deviceScaleFactor: 2, mobile: true };
-const levelTimeout = 240e3;
+const phone = { width: 390, height: 844, deviceScaleFactor: 1, mobile: true };
+const levelTimeout = Number(process.env.RS_WEB_TEST_LEVEL_SECONDS || 240) * 1e3;
 
 function fail(message) {
   console.error('web-test: FAIL: ' + message);
@@ -101,6 +101,7 @@ class Page {
 class ConsoleLog {
   constructor(page) {
     this.lines = [];
+    this.all = [];
     this.waiters = [];
     page.on((message) => {
       if (message.method === 'Runtime.consoleAPICalled') {
@@ -114,6 +115,7 @@ class ConsoleLog {
   }
   add(text) {
     this.lines.push(text);
+    this.all.push(text);
     for (const w of [...this.waiters]) {
       if (w.test(text)) {
         this.waiters.splice(this.waiters.indexOf(w), 1);
@@ -173,16 +175,17 @@ async function main() {
   const profile = mkdtempSync(join(tmpdir(), 'ropeswarm-web-'));
   const { child, url } = await startBrowser(profile);
   let page;
+  let log;
   try {
     page = await Page.open(url);
-    const log = new ConsoleLog(page);
+    log = new ConsoleLog(page);
     await page.send('Runtime.enable');
     await page.send('Page.enable');
     await page.send('Emulation.setDeviceMetricsOverride', phone);
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
 
     // 1. The bot plays level 1 from the query string.
-    const first = await load(page, log, `${base}?autoplay&seed=1&trace`);
+    const first = await load(page, log, `${base}?autoplay&seed=1&fixedstep&trace`);
     console.log('web-test: ' + first);
     await new Promise((r) => setTimeout(r, 3000));
     console.log('web-test: screenshot ' + await screenshot(page, 'play.png'));
@@ -212,12 +215,21 @@ async function main() {
                       'with the level started by the tap', 30e3);
     console.log('web-test: the tap started the level');
     console.log('web-test: PASS');
+  } catch (error) {
+    if (!process.exitCode) console.error('web-test: FAIL: ' + error.message);
+    process.exitCode = 1;
   } finally {
+    if (log) writeFileSync(join(outDir, 'console.txt'), log.all.join('\n') + '\n');
     if (page) page.close();
+    const exited = new Promise((r) => child.once('exit', r));
     child.kill();
+    await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
     server.close();
-    await new Promise((r) => setTimeout(r, 300));
-    rmSync(profile, { recursive: true, force: true });
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    } catch {
+      // The browser's last writes into its profile; the folder is in the temp dir.
+    }
   }
 }
 
