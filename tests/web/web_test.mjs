@@ -1,8 +1,8 @@
 // The browser build in a real headless Chromium, driven over its DevTools protocol: the page is
-// served from 127.0.0.1, shown at a phone's portrait size with touch, started with a tap; the
-// bot plays level 1 (the console trace must show it won), a screenshot is taken during play,
-// the page is left (the game pauses and stores its record) and loaded again: the stored level
-// must be the next one, and a tap must reach the game as the finger.
+// served from 127.0.0.1, shown at a phone's portrait size with touch and started with a tap.
+// A stored level must survive leaving the page and loading it again, a tap on the start button
+// must reach the game as the finger, and the bot must win level 1 (read from the console
+// trace); screenshots of the menu and of play go to the output folder with the console lines.
 //
 // node --experimental-websocket tests/web/web_test.mjs <page folder> <output folder>
 import { spawn } from 'node:child_process';
@@ -184,36 +184,39 @@ async function main() {
     await page.send('Emulation.setDeviceMetricsOverride', phone);
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
 
-    // 1. The bot plays level 1 from the query string.
-    const first = await load(page, log, `${base}?autoplay&seed=1&fixedstep&trace`);
+    // 1. The stored level survives a reload: the page starts at level 3 (the flag stores it),
+    // goes to the background (the game pauses and stores its record, the page copies the
+    // data to IndexedDB) and is loaded again without the flag.
+    const first = await load(page, log, `${base}?level=3&seed=1&trace`);
     console.log('web-test: ' + first);
+    await log.waitFor((l) => l.startsWith('{"frame"') && /"level":3\b/.test(l), 'at level 3', 30e3);
+    log.clear();
+    await page.send('Runtime.evaluate', { expression: "window.dispatchEvent(new Event('blur'))" });
+    await log.waitFor((l) => l === 'ropeswarm: data stored', '"ropeswarm: data stored"', 30e3);
+    const second = await load(page, log, `${base}?trace&seed=1`);
+    console.log('web-test: after reload: ' + second);
+    const kept = await log.waitFor((l) => l.startsWith('{"frame"') && /"level":\d+/.test(l),
+                                   'with a level', 30e3);
+    const level = JSON.parse(kept).level;
+    if (level !== 3) fail(`after the reload the game is at level ${level}, not 3`);
+    console.log('web-test: the reload kept level 3');
+    await new Promise((r) => setTimeout(r, 1500));
+    await screenshot(page, 'menu.png');
+    // 2. A tap on the start button (the lower part of the main menu) reaches the game.
+    await tap(page, phone.width / 2, phone.height * 0.78);
+    await log.waitFor((l) => l.startsWith('{"frame"') && /"state":"(COUNTDOWN|PLAY)"/.test(l),
+                      'with the level started by the tap', 30e3);
+    console.log('web-test: the tap started the level');
+
+    // 3. The bot plays level 1 from the query string, one 1/60 s step a frame.
+    const third = await load(page, log, `${base}?autoplay&level=1&seed=1&fixedstep&trace`);
+    console.log('web-test: ' + third);
     await new Promise((r) => setTimeout(r, 3000));
     console.log('web-test: screenshot ' + await screenshot(page, 'play.png'));
     const won = await log.waitFor((l) => l.startsWith('{"frame"') && /"outcome":"win"/.test(l) &&
                                          /"level":1\b/.test(l), 'with level 1 won', levelTimeout);
     console.log('web-test: level 1 won: ' + won.slice(0, 160));
-    // The next session is built for level 2; then the page goes to the background, which
-    // pauses the game: it stores the record, and the page copies it to IndexedDB.
     await log.waitFor((l) => l.startsWith('{"frame"') && /"level":2\b/.test(l), 'at level 2', 60e3);
-    log.clear();
-    await page.send('Runtime.evaluate', { expression: "window.dispatchEvent(new Event('blur'))" });
-    await log.waitFor((l) => l === 'ropeswarm: data stored', '"ropeswarm: data stored"', 30e3);
-
-    // 2. Reload: the stored level is kept; a tap on the start button reaches the game.
-    const second = await load(page, log, `${base}?trace&seed=1`);
-    console.log('web-test: after reload: ' + second);
-    const kept = await log.waitFor((l) => l.startsWith('{"frame"') && /"level":\d+/.test(l) &&
-                                          !/"level":null/.test(l), 'with a level', 30e3);
-    const level = JSON.parse(kept).level;
-    if (level !== 2) fail(`after the reload the game is at level ${level}, not 2`);
-    console.log('web-test: the reload kept level 2');
-    await new Promise((r) => setTimeout(r, 1500));
-    await screenshot(page, 'menu.png');
-    // The start button sits in the lower part of the main menu; a press anywhere there starts.
-    await tap(page, phone.width / 2, phone.height * 0.78);
-    await log.waitFor((l) => l.startsWith('{"frame"') && /"state":"(COUNTDOWN|PLAY)"/.test(l),
-                      'with the level started by the tap', 30e3);
-    console.log('web-test: the tap started the level');
     console.log('web-test: PASS');
   } catch (error) {
     if (!process.exitCode) console.error('web-test: FAIL: ' + error.message);
