@@ -16,7 +16,7 @@ namespace app {
 namespace {
 bool gInstalled = false;
 #ifndef __EMSCRIPTEN__
-int gListener = 0;  // the window's events reach the controllers through it
+[[maybe_unused]] int gListener = 0;  // the window's events reach the controllers through it
 #endif
 }  // namespace
 
