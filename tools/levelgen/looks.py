@@ -68,13 +68,13 @@ def material_texts(level):
     """Resource path -> file text of a level's own course materials (none for level 1)."""
     if level not in MATERIALS:
         return {}
-    spec = MATERIALS[level]
+    colours = MATERIALS[level]
     out = {}
     for name in ("Ground", "GroundAlt", "Edge"):
         gloss = 0.15 if name == "Edge" else 0.1
-        m = {"shader": "Lit", "color": spec[name], "floats": {"_Glossiness": gloss}}
+        m = {"shader": "Lit", "color": colours[name], "floats": {"_Glossiness": gloss}}
         out[material_path(level, name)] = json.dumps(m) + "\n"
-    colour, emission = spec["Ring"]
+    colour, emission = colours["Ring"]
     ring = {"shader": "Lit", "color": colour, "keywords": ["_EMISSION"],
             "colors": {"_EmissionColor": emission}, "floats": {"_Glossiness": 0.6}}
     out[material_path(level, "Ring")] = json.dumps(ring) + "\n"
