@@ -29,6 +29,17 @@ alignas(16) constexpr std::int32_t kPackedLanes[16][4] = {
     {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
 constexpr int kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
+// The largest square whose root is at most r: sqrt rounds monotonically, so for any square q
+// (never negative), sqrt(q) <= r exactly when q <= the result. NaN when nothing qualifies.
+float LargestSquareWithRootAtMost(float r) {
+  if (!(r >= 0.0f)) return std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  float t = r * r;
+  while (t > 0.0f && std::sqrt(t) > r) t = std::nextafter(t, 0.0f);
+  while (t < inf && std::sqrt(std::nextafter(t, inf)) <= r) t = std::nextafter(t, inf);
+  return t;
+}
+
 }  // namespace
 
 std::uint32_t NeighborGrid::CellOf(engine::Vec3 p) const {
@@ -61,6 +72,8 @@ void NeighborGrid::Build(const engine::Vec3* positions, std::size_t count, float
   // Wide enough that every member the exact test accepts passes (sqrt rounds), and NaN for a
   // NaN radius, which accepts nothing.
   radiusSqWide_ = radius * radius * (1.0f + 1e-4f);
+  reachSq_ = LargestSquareWithRootAtMost(radius);
+  tinySq_ = LargestSquareWithRootAtMost(1e-5f);
   float minX = std::numeric_limits<float>::max(), minZ = minX;
   float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX;
   for (std::size_t i = 0; i < count; ++i) {
@@ -323,17 +336,13 @@ std::uint32_t NeighborGrid::CandidatesAround(std::uint32_t cell) const {
 namespace {
 
 // Dense cells: members share the same candidates, merged once into ascending index order in
-// chunks and tested against eight members at a time (a lane each). Each lane adds, in
-// ascending index, the unit vector of every candidate within the radius and +0 for every
-// other: x + 0 == x for any sum that starts at +0 (such a sum is never -0), so each lane
-// ends with exactly the full scan's bits. The cost is linear in the candidates.
+// chunks. Each member picks its neighbours out of a chunk with the squared distance alone
+// (a pass of cheap comparisons, most candidates fail), so the root and the division, the
+// costly part, are spent on real neighbours only; then four members at a time (a lane each)
+// add their neighbours' unit vectors, the lanes stepping through their own lists in
+// ascending index, the shorter lists padded with a NaN candidate that adds nothing.
 constexpr int kDenseMembers = 64;
 constexpr int kChunk = 256;
-
-struct DenseLanes {
-  __m128 x, y, z;
-  __m128i index;
-};
 
 }  // namespace
 
@@ -350,19 +359,25 @@ void NeighborGrid::DenseSums(std::size_t first, std::size_t last, engine::Vec3* 
       ++runCount;
     }
   }
-  const __m128 wide = _mm_set1_ps(radiusSqWide_), radius = _mm_set1_ps(radius_);
-  const __m128 tiny = _mm_set1_ps(1e-5f), one = _mm_set1_ps(1.0f);
+  const __m128 reach = _mm_set1_ps(reachSq_), tiny = _mm_set1_ps(tinySq_);
+  const __m128 one = _mm_set1_ps(1.0f);
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::uint32_t candidates = 0;
+  for (int r = 0; r < runCount; ++r) candidates += runEnd[r] - runStart[r];
   alignas(16) float px[kDenseMembers], py[kDenseMembers], pz[kDenseMembers];
   alignas(16) float sx[kDenseMembers], sy[kDenseMembers], sz[kDenseMembers];
   alignas(16) std::int32_t self[kDenseMembers];
-  alignas(16) float cx[kChunk], cy[kChunk], cz[kChunk];
-  alignas(16) std::int32_t ci[kChunk];
+  // The chunk, by coordinate for the distance tests and by candidate for the sums, with four
+  // NaN candidates past its end for four-wide loads and padding.
+  alignas(16) float cx[kChunk + 4], cy[kChunk + 4], cz[kChunk + 4];
+  alignas(16) float cxyz[kChunk + 4][4];
+  // Each of four members' neighbours in the chunk, as places in it.
+  alignas(16) std::int32_t hit[4][kChunk + 4];
 
   for (std::size_t group = first; group < last; group += kDenseMembers) {
     const int members = static_cast<int>(std::min<std::size_t>(kDenseMembers, last - group));
-    const int lanes = (members + 7) & ~7;
-    for (int m = 0; m < lanes; ++m) {
+    const int lanesUsed = (members + 3) & ~3;
+    for (int m = 0; m < lanesUsed; ++m) {
       // Spare lanes are NaN: they accept nothing and are never stored.
       const bool real = m < members;
       const std::size_t k = group + static_cast<std::size_t>(m);
@@ -372,72 +387,105 @@ void NeighborGrid::DenseSums(std::size_t first, std::size_t last, engine::Vec3* 
       self[m] = real ? static_cast<std::int32_t>(index_[k]) : -1;
       sx[m] = sy[m] = sz[m] = 0.0f;
     }
-    std::uint32_t at[9], end[9];
-    int runs = runCount;
-    std::copy(runStart, runStart + 9, at);
-    std::copy(runEnd, runEnd + 9, end);
-    while (runs > 0) {
-      // The next chunk of candidates in ascending index: each cell's run is ascending.
-      int filled = 0;
-      while (runs > 0 && filled < kChunk) {
+    // Each run's next slot and its member's index; an exhausted run's index is past all.
+    std::uint32_t at[9], head[9];
+    for (int r = 0; r < runCount; ++r) {
+      at[r] = runStart[r];
+      head[r] = index_[at[r]];
+    }
+    for (std::uint32_t done = 0; done < candidates;) {
+      // The next chunk of candidates in ascending index: each cell's run is ascending. The
+      // smallest head is picked without branches, which would go either way at random.
+      const int filled = static_cast<int>(std::min<std::uint32_t>(kChunk, candidates - done));
+      done += static_cast<std::uint32_t>(filled);
+      for (int c = 0; c < filled; ++c) {
         int best = 0;
-        for (int r = 1; r < runs; ++r) {
-          if (index_[at[r]] < index_[at[best]]) best = r;
+        std::uint32_t key = head[0];
+        for (int r = 1; r < runCount; ++r) {
+          const bool less = head[r] < key;
+          key = less ? head[r] : key;
+          best = less ? r : best;
         }
         const std::uint32_t m = at[best]++;
-        if (at[best] == end[best]) {
-          --runs;
-          at[best] = at[runs];
-          end[best] = end[runs];
-        }
-        ci[filled] = static_cast<std::int32_t>(index_[m]);
-        cx[filled] = xs_[m];
-        cy[filled] = ys_[m];
-        cz[filled] = zs_[m];
-        ++filled;
+        // index_ has a spare entry at the end, so the load is in bounds either way.
+        const std::uint32_t following = index_[at[best]];
+        head[best] = at[best] < runEnd[best] ? following : 0xffffffffu;
+        cx[c] = cxyz[c][0] = xs_[m];
+        cy[c] = cxyz[c][1] = ys_[m];
+        cz[c] = cxyz[c][2] = zs_[m];
+        cxyz[c][3] = 0.0f;
       }
-      for (int m = 0; m < lanes; m += 8) {
-        DenseLanes p[2], s[2];
-        for (int h = 0; h < 2; ++h) {
-          p[h] = {_mm_load_ps(&px[m + 4 * h]), _mm_load_ps(&py[m + 4 * h]),
-                  _mm_load_ps(&pz[m + 4 * h]),
-                  _mm_load_si128(reinterpret_cast<const __m128i*>(&self[m + 4 * h]))};
-          s[h] = {_mm_load_ps(&sx[m + 4 * h]), _mm_load_ps(&sy[m + 4 * h]),
-                  _mm_load_ps(&sz[m + 4 * h]), _mm_setzero_si128()};
-        }
-        for (int j = 0; j < filled; ++j) {
-          const __m128 qx = _mm_set1_ps(cx[j]), qy = _mm_set1_ps(cy[j]), qz = _mm_set1_ps(cz[j]);
-          const __m128i qi = _mm_set1_epi32(ci[j]);
-          __m128 ex[2], ey[2], ez[2], sq[2];
-          for (int h = 0; h < 2; ++h) {
-            ex[h] = _mm_sub_ps(p[h].x, qx);
-            ey[h] = _mm_sub_ps(p[h].y, qy);
-            ez[h] = _mm_sub_ps(p[h].z, qz);
-            sq[h] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex[h], ex[h]), _mm_mul_ps(ey[h], ey[h])),
-                               _mm_mul_ps(ez[h], ez[h]));
+      for (int c = filled; c < filled + 4; ++c)
+        cx[c] = cy[c] = cz[c] = cxyz[c][0] = cxyz[c][1] = cxyz[c][2] = cxyz[c][3] = nan;
+      for (int m = 0; m < lanesUsed; m += 4) {
+        // 1. Each member's neighbours: the full scan's test on the squared distance (its
+        //    root is within the radius exactly when the square is at most reachSq_), less
+        //    those within 1e-5, whose zero vectors add nothing (itself among them). Two
+        //    members at a time, sharing the loads.
+        int count[4], longest = 0;
+        for (int l = 0; l < 4; l += 2) {
+          const __m128 ax = _mm_set1_ps(px[m + l]), ay = _mm_set1_ps(py[m + l]),
+                       az = _mm_set1_ps(pz[m + l]);
+          const __m128 bx = _mm_set1_ps(px[m + l + 1]), by = _mm_set1_ps(py[m + l + 1]),
+                       bz = _mm_set1_ps(pz[m + l + 1]);
+          int na = 0, nb = 0;
+          for (int c = 0; c < filled; c += 4) {
+            const __m128 qx = _mm_load_ps(&cx[c]), qy = _mm_load_ps(&cy[c]),
+                         qz = _mm_load_ps(&cz[c]);
+            const __m128i at4 = _mm_set1_epi32(c);
+            {
+              const __m128 ex = _mm_sub_ps(ax, qx), ey = _mm_sub_ps(ay, qy),
+                           ez = _mm_sub_ps(az, qz);
+              const __m128 sq = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)),
+                                           _mm_mul_ps(ez, ez));
+              const int bits =
+                  _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(sq, reach), _mm_cmpgt_ps(sq, tiny)));
+              _mm_storeu_si128(
+                  reinterpret_cast<__m128i*>(&hit[l][na]),
+                  _mm_add_epi32(
+                      at4, _mm_load_si128(reinterpret_cast<const __m128i*>(kPackedLanes[bits]))));
+              na += kLaneCount[bits];
+            }
+            {
+              const __m128 ex = _mm_sub_ps(bx, qx), ey = _mm_sub_ps(by, qy),
+                           ez = _mm_sub_ps(bz, qz);
+              const __m128 sq = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)),
+                                           _mm_mul_ps(ez, ez));
+              const int bits =
+                  _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(sq, reach), _mm_cmpgt_ps(sq, tiny)));
+              _mm_storeu_si128(
+                  reinterpret_cast<__m128i*>(&hit[l + 1][nb]),
+                  _mm_add_epi32(
+                      at4, _mm_load_si128(reinterpret_cast<const __m128i*>(kPackedLanes[bits]))));
+              nb += kLaneCount[bits];
+            }
           }
-          // Most candidates are out of reach of all eight: skip the root and the division.
-          if (_mm_movemask_ps(_mm_or_ps(_mm_cmple_ps(sq[0], wide), _mm_cmple_ps(sq[1], wide))) ==
-              0) {
-            continue;
-          }
-          for (int h = 0; h < 2; ++h) {
-            const __m128 len = _mm_sqrt_ps(sq[h]);
-            const __m128 inv = _mm_div_ps(one, len);
-            const __m128 take =
-                _mm_andnot_ps(_mm_or_ps(_mm_cmple_ps(len, tiny),
-                                        _mm_castsi128_ps(_mm_cmpeq_epi32(qi, p[h].index))),
-                              _mm_cmple_ps(len, radius));
-            s[h].x = _mm_add_ps(s[h].x, _mm_and_ps(take, _mm_mul_ps(ex[h], inv)));
-            s[h].y = _mm_add_ps(s[h].y, _mm_and_ps(take, _mm_mul_ps(ey[h], inv)));
-            s[h].z = _mm_add_ps(s[h].z, _mm_and_ps(take, _mm_mul_ps(ez[h], inv)));
-          }
+          count[l] = na;
+          count[l + 1] = nb;
+          longest = std::max(longest, std::max(na, nb));
         }
-        for (int h = 0; h < 2; ++h) {
-          _mm_store_ps(&sx[m + 4 * h], s[h].x);
-          _mm_store_ps(&sy[m + 4 * h], s[h].y);
-          _mm_store_ps(&sz[m + 4 * h], s[h].z);
+        for (int l = 0; l < 4; ++l) {
+          for (int h = count[l]; h < longest; ++h) hit[l][h] = filled;
         }
+        // 2. The sums, a member a lane, with crowd_math::UnitOrZero's operations.
+        const __m128 ox = _mm_load_ps(&px[m]), oy = _mm_load_ps(&py[m]), oz = _mm_load_ps(&pz[m]);
+        __m128 ax = _mm_load_ps(&sx[m]), ay = _mm_load_ps(&sy[m]), az = _mm_load_ps(&sz[m]);
+        for (int h = 0; h < longest; ++h) {
+          __m128 qx = _mm_load_ps(cxyz[hit[0][h]]), qy = _mm_load_ps(cxyz[hit[1][h]]);
+          __m128 qz = _mm_load_ps(cxyz[hit[2][h]]), qw = _mm_load_ps(cxyz[hit[3][h]]);
+          _MM_TRANSPOSE4_PS(qx, qy, qz, qw);
+          const __m128 ex = _mm_sub_ps(ox, qx), ey = _mm_sub_ps(oy, qy), ez = _mm_sub_ps(oz, qz);
+          const __m128 sq =
+              _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez));
+          const __m128 take = _mm_cmple_ps(sq, reach);  // false for the NaN padding
+          const __m128 inv = _mm_div_ps(one, _mm_sqrt_ps(sq));
+          ax = _mm_add_ps(ax, _mm_and_ps(take, _mm_mul_ps(ex, inv)));
+          ay = _mm_add_ps(ay, _mm_and_ps(take, _mm_mul_ps(ey, inv)));
+          az = _mm_add_ps(az, _mm_and_ps(take, _mm_mul_ps(ez, inv)));
+        }
+        _mm_store_ps(&sx[m], ax);
+        _mm_store_ps(&sy[m], ay);
+        _mm_store_ps(&sz[m], az);
       }
     }
     for (int m = 0; m < members; ++m) sums[self[m]] = engine::Vec3(sx[m], sy[m], sz[m]);

@@ -52,6 +52,9 @@ class NeighborGrid {
   std::size_t count_ = 0;
   float radius_ = 0.0f;
   float radiusSqWide_ = 0.0f;
+  // Squares whose roots are at most the radius, and at most the 1e-5 below which a unit
+  // vector is zero: the full scan's tests without the root.
+  float reachSq_ = 0.0f, tinySq_ = 0.0f;
   std::uint32_t nanSlot_ = 0;
   double originX_ = 0.0, originZ_ = 0.0, inverseCell_ = 0.0;
   std::int32_t columns_ = 1, rows_ = 1;   // interior cells; the grid adds a border of one
