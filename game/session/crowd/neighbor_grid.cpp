@@ -1,6 +1,7 @@
 #include "game/session/crowd/neighbor_grid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -40,7 +41,32 @@ float LargestSquareWithRootAtMost(float r) {
   return t;
 }
 
+bool ProcessorHasWideLanes() {
+#if defined(NEIGHBOR_GRID_WIDE)
+  static const bool available = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return available;
+#else
+  return false;
+#endif
+}
+
+std::atomic<bool>& WideLanes() {
+  static std::atomic<bool> wide{ProcessorHasWideLanes()};
+  return wide;
+}
+
 }  // namespace
+
+bool NeighborGrid::WideLanesAvailable() {
+  return ProcessorHasWideLanes();
+}
+
+void NeighborGrid::UseWideLanes(bool wide) {
+  WideLanes().store(wide && ProcessorHasWideLanes());
+}
 
 std::uint32_t NeighborGrid::CellOf(engine::Vec3 p) const {
   // In double, so rounding can never push two members within the radius two cells apart
@@ -346,6 +372,29 @@ constexpr int kChunk = 256;
 
 }  // namespace
 
+void NeighborGrid::MergeCandidates(std::uint32_t* at, std::uint32_t* head,
+                                   const std::uint32_t* runEnd, int runCount, int count, float* cx,
+                                   float* cy, float* cz, float (*cxyz)[4]) const {
+  for (int c = 0; c < count; ++c) {
+    // The smallest head, picked without branches, which would go either way at random.
+    int best = 0;
+    std::uint32_t key = head[0];
+    for (int r = 1; r < runCount; ++r) {
+      const bool less = head[r] < key;
+      key = less ? head[r] : key;
+      best = less ? r : best;
+    }
+    const std::uint32_t m = at[best]++;
+    // index_ has a spare entry at the end, so the load is in bounds either way.
+    const std::uint32_t following = index_[at[best]];
+    head[best] = at[best] < runEnd[best] ? following : 0xffffffffu;
+    cx[c] = cxyz[c][0] = xs_[m];
+    cy[c] = cxyz[c][1] = ys_[m];
+    cz[c] = cxyz[c][2] = zs_[m];
+    cxyz[c][3] = 0.0f;
+  }
+}
+
 void NeighborGrid::DenseSums(std::size_t first, std::size_t last, engine::Vec3* sums) const {
   const std::int32_t cell = static_cast<std::int32_t>(cell_[first]);
   std::uint32_t runStart[9], runEnd[9];
@@ -394,27 +443,10 @@ void NeighborGrid::DenseSums(std::size_t first, std::size_t last, engine::Vec3* 
       head[r] = index_[at[r]];
     }
     for (std::uint32_t done = 0; done < candidates;) {
-      // The next chunk of candidates in ascending index: each cell's run is ascending. The
-      // smallest head is picked without branches, which would go either way at random.
+      // The next chunk of candidates in ascending index: each cell's run is ascending.
       const int filled = static_cast<int>(std::min<std::uint32_t>(kChunk, candidates - done));
       done += static_cast<std::uint32_t>(filled);
-      for (int c = 0; c < filled; ++c) {
-        int best = 0;
-        std::uint32_t key = head[0];
-        for (int r = 1; r < runCount; ++r) {
-          const bool less = head[r] < key;
-          key = less ? head[r] : key;
-          best = less ? r : best;
-        }
-        const std::uint32_t m = at[best]++;
-        // index_ has a spare entry at the end, so the load is in bounds either way.
-        const std::uint32_t following = index_[at[best]];
-        head[best] = at[best] < runEnd[best] ? following : 0xffffffffu;
-        cx[c] = cxyz[c][0] = xs_[m];
-        cy[c] = cxyz[c][1] = ys_[m];
-        cz[c] = cxyz[c][2] = zs_[m];
-        cxyz[c][3] = 0.0f;
-      }
+      MergeCandidates(at, head, runEnd, runCount, filled, cx, cy, cz, cxyz);
       for (int c = filled; c < filled + 4; ++c)
         cx[c] = cy[c] = cz[c] = cxyz[c][0] = cxyz[c][1] = cxyz[c][2] = cxyz[c][3] = nan;
       for (int m = 0; m < lanesUsed; m += 4) {
@@ -502,7 +534,12 @@ void NeighborGrid::SeparationSums(std::size_t begin, std::size_t end, engine::Ve
     while (cellEnd < end && cell_[cellEnd] == cell) ++cellEnd;
     if (CandidatesAround(cell) > kDenseCandidates) {
       if (sparseFrom < k) SparseSums(sparseFrom, k, sums);
-      DenseSums(k, cellEnd, sums);
+#if defined(NEIGHBOR_GRID_WIDE)
+      if (WideLanes().load(std::memory_order_relaxed))
+        DenseSumsWide(k, cellEnd, sums);
+      else
+#endif
+        DenseSums(k, cellEnd, sums);
       sparseFrom = cellEnd;
     }
     k = cellEnd;

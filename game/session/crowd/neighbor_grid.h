@@ -5,6 +5,10 @@
 
 #include "engine/math/math.h"
 
+#if defined(__x86_64__) && defined(__SSE2__) && !defined(__EMSCRIPTEN__) && defined(__GNUC__)
+#define NEIGHBOR_GRID_WIDE 1  // an eight-lane path, taken where the processor has AVX2
+#endif
+
 // A uniform grid over x and z that finds, for a crowd member, every other member within a
 // radius: exactly the members a full scan finds, taken in ascending index order, so sums
 // over neighbours round exactly as the full scan's do. Cells are at least the radius wide
@@ -27,6 +31,11 @@ class NeighborGrid {
   // Reads only the grid: any number of threads may run disjoint ranges at once.
   void SeparationSums(std::size_t begin, std::size_t end, engine::Vec3* sums) const;
 
+  // Whether dense cells take eight lanes at a time (where the processor can) or four; both
+  // give the same bits. For checks of both paths; the default is the widest available.
+  static bool WideLanesAvailable();
+  static void UseWideLanes(bool wide);
+
   // Calls fn(j) for every j other than member k with |positions[j] - p| <= radius,
   // ascending in j.
   template <class Fn>
@@ -40,6 +49,14 @@ class NeighborGrid {
   // SeparationSums for members [first, last) of one dense cell, all tested at once against
   // the cell's candidates.
   void DenseSums(std::size_t first, std::size_t last, engine::Vec3* sums) const;
+  // DenseSums on eight lanes, for processors that have them.
+  void DenseSumsWide(std::size_t first, std::size_t last, engine::Vec3* sums) const;
+  // The next `count` candidates of a merge of ascending runs (at[r] their next slots, head[r]
+  // those slots' members, past all indices once a run is done), in ascending index: their
+  // coordinates by axis and by candidate.
+  void MergeCandidates(std::uint32_t* at, std::uint32_t* head, const std::uint32_t* runEnd,
+                       int runCount, int count, float* cx, float* cy, float* cz,
+                       float (*cxyz)[4]) const;
   // Members in the nine cells around `cell`.
   std::uint32_t CandidatesAround(std::uint32_t cell) const;
   // fn(m) for every sorted slot m in the nine cells around member k, ascending in index.

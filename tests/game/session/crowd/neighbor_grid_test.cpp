@@ -143,6 +143,14 @@ TEST_P(NeighborGridTest, FindsExactlyTheFullScansNeighbours) {
   for (std::size_t b = 0; b < p.size(); b += 37)
     grid.SeparationSums(b, std::min(b + 37, p.size()), pieces.data());
   ASSERT_EQ(std::memcmp(sums.data(), pieces.data(), sizeof(Vec3) * p.size()), 0);
+  if (NeighborGrid::WideLanesAvailable()) {
+    // The four-lane path, which processors without eight lanes take, gives the same bits.
+    std::vector<Vec3> narrow(p.size(), Vec3(7.0f));
+    NeighborGrid::UseWideLanes(false);
+    grid.SeparationSums(0, p.size(), narrow.data());
+    NeighborGrid::UseWideLanes(true);
+    ASSERT_EQ(std::memcmp(sums.data(), narrow.data(), sizeof(Vec3) * p.size()), 0);
+  }
   for (std::size_t k = 0; k < grid.count(); ++k) {
     const std::size_t i = grid.MemberAt(k);
     std::vector<std::uint32_t> expected, found;
