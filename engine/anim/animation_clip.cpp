@@ -1,9 +1,15 @@
 #include "engine/anim/animation_clip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine {
+
+AnimationClip::AnimationClip() {
+  static std::atomic<std::uint64_t> next{1};
+  serial_ = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::shared_ptr<const AnimationClip> AnimationClip::Bake(std::string name, float length, bool loop,
                                                          BoneMask bones, const Generator& generate,
@@ -37,20 +43,31 @@ std::shared_ptr<const AnimationClip> AnimationClip::Bake(std::string name, float
 }
 
 void AnimationClip::Sample(float time, Pose& out, BoneMask only) const {
+  int key = 0;
+  float weight = 0.0f;
+  timing().Locate(time, key, weight);
+  SampleBetween(key, weight, out, only);
+}
+
+void AnimationClip::Timing::Locate(float time, int& key, float& weight) const {
   float t;
   if (!std::isfinite(time)) {
     t = 0.0f;
-  } else if (loop_) {
-    t = std::fmod(time, length_);
-    if (t < 0.0f) t += length_;
+  } else if (loop) {
+    t = std::fmod(time, length);
+    if (t < 0.0f) t += length;
   } else {
-    t = std::clamp(time, 0.0f, length_);
+    t = std::clamp(time, 0.0f, length);
   }
-  const float x = t * frameRate_;
-  int f0 = static_cast<int>(x);
-  f0 = std::clamp(f0, 0, frameCount_ - 1);
+  const float x = t * frameRate;
+  key = std::clamp(static_cast<int>(x), 0, frameCount - 1);
+  weight = std::clamp(x - static_cast<float>(key), 0.0f, 1.0f);
+}
+
+void AnimationClip::SampleBetween(int key, float weight, Pose& out, BoneMask only) const {
+  const int f0 = std::clamp(key, 0, frameCount_ - 1);
   const int f1 = std::min(f0 + 1, frameCount_ - 1);
-  const float w = std::clamp(x - static_cast<float>(f0), 0.0f, 1.0f);
+  const float w = weight;
   const Quat* a = &rotations_[static_cast<std::size_t>(f0 * kBoneCount)];
   const Quat* b = &rotations_[static_cast<std::size_t>(f1 * kBoneCount)];
   for (int i = 0; i < kBoneCount; ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,9 +40,23 @@ class AnimationClip {
   // The pose at `time` seconds: wrapped for a looping clip, held at the ends otherwise.
   // Only the bones in `only` are written (a body without forearms needs no forearm keys).
   void Sample(float time, Pose& out, BoneMask only = kAllBones) const;
+  // The two steps of Sample: the key a time falls after (`key`) and the share of the next
+  // key (`weight`, 0..1), then the pose between them.
+  struct Timing {
+    float length;
+    float frameRate;
+    int frameCount;
+    bool loop;
+    void Locate(float time, int& key, float& weight) const;
+  };
+  Timing timing() const { return {length_, frameRate_, frameCount_, loop_}; }
+  void SampleBetween(int key, float weight, Pose& out, BoneMask only = kAllBones) const;
+  // Unique per clip made in this process (an address may be reused after a clip is freed).
+  std::uint64_t serial() const { return serial_; }
 
  private:
-  AnimationClip() = default;
+  AnimationClip();
+  std::uint64_t serial_;
   std::string name_;
   float length_ = 1.0f;
   bool loop_ = true;

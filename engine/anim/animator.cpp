@@ -6,8 +6,10 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/character_rig.h"
+#include "engine/anim/clip_pose_cache.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace engine {
 
@@ -32,6 +34,15 @@ bool IsInt(AnimatorParameterType t) {
 
 float Norm(float time, float length) {
   return time / length;
+}
+
+// The clip time a state plays at `time` seconds of its own timeline.
+float StateClipTime(const AnimatorState& s, float time) {
+  if (s.loop) {
+    const float t = std::fmod(time, s.length);
+    return t < 0.0f ? t + s.length : t;
+  }
+  return std::clamp(time, 0.0f, s.length);
 }
 }  // namespace
 
@@ -529,13 +540,7 @@ void Animator::SampleState(int li, int state, float time, Pose& out, BoneMask on
   const AnimatorState& s =
       controller_->layers()[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(state)];
   if (!s.clip) return;  // a state without motion leaves what lies below it
-  float t;
-  if (s.loop) {
-    t = std::fmod(time, s.length);
-    if (t < 0.0f) t += s.length;
-  } else {
-    t = std::clamp(time, 0.0f, s.length);
-  }
+  const float t = StateClipTime(s, time);
   const BoneMask bones = s.clip->bones();
   if (bones == kAllBones) {
     s.clip->Sample(t, out, only);
@@ -631,13 +636,39 @@ void Animator::StepAlone(float deltaTime) {
     deferred_ = Deferred::Pose;
     return;
   }
-  if (hasClips_ || ikActive()) PoseRig();
+  if ((hasClips_ || ikActive()) && !PoseRig(false)) deferred_ = Deferred::Pose;
 }
 
-void Animator::PoseRig() {
+bool Animator::PoseRig(bool onMain) {
+  const int shared = PoseShared(onMain);
+  if (shared != 0) return shared > 0;
   Pose pose;
   EvaluatePose(pose, rig_->boneMask());
   rig_->ApplyReady(pose, goals_);
+  return true;
+}
+
+int Animator::PoseShared(bool onMain) {
+  if (!rig_->sharesPoses() || layers_.size() != 1 || ikActive()) return 0;
+  const LayerPlayback& L = layers_[0];
+  const AnimatorLayer& def = controller_->layers()[0];
+  if (L.current < 0 || L.next >= 0 || def.mask != kAllBones) return 0;
+  const AnimatorState& s = def.states[static_cast<std::size_t>(L.current)];
+  if (!s.clip || s.clip->bones() != kAllBones) return 0;
+  MeshRenderer& renderer = *rig_->renderer();
+  const Model& model = *renderer.model();
+  if (!poseCache_ || poseCache_->clipSerial() != s.clip->serial() ||
+      poseCache_->model() != &model) {
+    poseCache_ = ClipPoseCache::Find(model, *s.clip);
+    if (!poseCache_) {
+      if (!onMain) return -1;
+      ClipPoseCache::MakeFor(renderer.sharedModel(), *controller_, rig_->partOfBone());
+      poseCache_ = ClipPoseCache::Find(model, *s.clip);
+      if (!poseCache_) return 0;
+    }
+  }
+  renderer.SharePose(poseCache_->At(StateClipTime(s, L.currentTime)));
+  return 1;
 }
 
 // ---- Listeners ----

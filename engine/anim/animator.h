@@ -17,6 +17,7 @@
 namespace engine {
 
 class CharacterRig;
+class ClipPoseCache;
 
 enum class AvatarIKGoal { LeftHand, RightHand };
 inline constexpr int kIKGoalCount = 2;
@@ -216,9 +217,13 @@ class Animator : public Component {
   void SampleState(int layer, int state, float time, Pose& out, BoneMask only) const;
   // The pose step in two parts: PrepareRig runs the IK listeners and checks the body (main
   // thread; true when there is posing to do); PoseRig blends and writes this character's
-  // own body only, so bodies can be posed side by side on worker threads.
+  // own body only, so bodies can be posed side by side on worker threads. False when it
+  // needs the main thread (`onMain` false) to make the shared poses of a clip first.
   bool PrepareRig();
-  void PoseRig();
+  bool PoseRig(bool onMain = true);
+  // A body that plays one whole-body clip without a cross-fade or goals draws the clip's
+  // shared pose nearest its time; 1: done, 0: not such a body, -1: needs the main thread.
+  int PoseShared(bool onMain);
   // Whether the whole step touches nothing shared (no listeners, a model body), and that
   // step as a worker runs it; anything unsafe is left in `deferred_` for the main thread.
   bool CanStepAlone() const;
@@ -244,6 +249,7 @@ class Animator : public Component {
   int pendingTriggers_ =
       0;  // triggers set and not yet used  // any state with motion: the pose step is worth running
   CharacterRig* rig_ = nullptr;
+  const ClipPoseCache* poseCache_ = nullptr;  // of the clip played last
   int liveSlot_ = -1;
 };
 

@@ -41,6 +41,8 @@ int CharacterRig::boneCount() const {
 
 void CharacterRig::Unbind() {
   slots_ = {};
+  partOfBone_.fill(-1);
+  sharesPoses_ = false;
   orderCount_ = 0;
   boneMask_ = 0;
   binding_ = Binding::None;
@@ -98,9 +100,14 @@ bool CharacterRig::BindModel(MeshRenderer& renderer) {
     }
   }
   bool any = false;
+  bool everyPart = true;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (boneOfPart[i] < 0) continue;
+    if (boneOfPart[i] < 0) {
+      everyPart = false;
+      continue;
+    }
     any = true;
+    partOfBone_[static_cast<std::size_t>(boneOfPart[i])] = static_cast<int>(i);
     Slot& s = slots_[static_cast<std::size_t>(boneOfPart[i])];
     // Parts that are not bones stay at rest, so their pivots simply add up.
     s.restPos = parts[i].pivot;
@@ -112,6 +119,7 @@ bool CharacterRig::BindModel(MeshRenderer& renderer) {
     s.parent = p >= 0 ? boneOfPart[static_cast<std::size_t>(p)] : -1;
   }
   if (!any) return false;
+  sharesPoses_ = everyPart;
   binding_ = Binding::Model;
   renderer_ = &renderer;
   model_ = renderer.model();

@@ -79,6 +79,10 @@ class CharacterRig : public Component {
   // Model bodies write only their renderer's part poses; hierarchy bodies move transforms,
   // whose dirty marks reach into child objects, so those are posed one at a time.
   bool posesInParallel() const { return binding_ == Binding::Model; }
+  // A model body whose every part is a bone: its whole pose follows from the animation, so
+  // it may draw a pose shared with other bodies of that model.
+  bool sharesPoses() const { return sharesPoses_; }
+  const int* partOfBone() const { return partOfBone_.data(); }
   void SolveHand(Pose& pose, const IKGoal& goal, Bone upper, Bone mid, Bone end, Vec3 pole) const;
   void Write(const Pose& pose);
 
@@ -86,6 +90,8 @@ class CharacterRig : public Component {
   std::array<int, kBoneCount> order_{};  // present bones, parents first
   int orderCount_ = 0;
   BoneMask boneMask_ = 0;
+  std::array<int, kBoneCount> partOfBone_{};
+  bool sharesPoses_ = false;
   Binding binding_ = Binding::None;
   bool bindTried_ = false;
   Ref<MeshRenderer> renderer_;

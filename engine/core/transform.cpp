@@ -11,7 +11,13 @@ void Transform::MarkDirty() {
   if (changeFlag_) *changeFlag_ = 1;
   if (dirty_) return;  // descendants of a dirty transform are already dirty
   dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  if (!visitChildren_.load(std::memory_order_relaxed)) return;
+  bool flagged = false;
+  for (Transform* c : children_) {
+    c->MarkDirty();
+    flagged = flagged || c->changeFlag_ != nullptr;
+  }
+  visitChildren_.store(flagged, std::memory_order_relaxed);
 }
 
 void Transform::Refresh() const {
@@ -24,6 +30,7 @@ void Transform::Refresh() const {
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    parent_->visitChildren_.store(true, std::memory_order_relaxed);
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
@@ -134,6 +141,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   std::erase(oldList, this);
   parent_ = newParent;
   SiblingList().push_back(this);
+  if (parent_ && changeFlag_) parent_->visitChildren_.store(true, std::memory_order_relaxed);
 
   if (worldPositionStays) {
     const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);

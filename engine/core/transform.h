@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -81,7 +82,10 @@ class Transform {
   // One observer of world-pose changes (the physics world) may hand in a flag; it is set to 1
   // whenever this transform's world pose may have changed, so the observer skips unchanged
   // objects without touching them. Null for none.
-  void SetChangeFlag(std::uint8_t* flag) { changeFlag_ = flag; }
+  void SetChangeFlag(std::uint8_t* flag) {
+    changeFlag_ = flag;
+    if (flag && parent_) parent_->visitChildren_.store(true, std::memory_order_relaxed);
+  }
   std::uint8_t* changeFlag() const { return changeFlag_; }
 
  private:
@@ -100,6 +104,10 @@ class Transform {
   std::uint8_t* changeFlag_ = nullptr;
 
   mutable bool dirty_ = true;
+  // False while every child is dirty and has no change flag: moving this transform then need
+  // not touch them (a crowd's hand anchors nobody reads). A child's refresh sets it again,
+  // from worker threads too, hence atomic.
+  std::atomic<bool> visitChildren_{true};
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
 };

@@ -207,6 +207,12 @@ void FrameBuilder::CollectLines(FrameData& frame) {
     const int n = l->positionCount();
     if (n < 2 || (l->startWidth <= 0.0f && l->endWidth <= 0.0f) || l->widthMultiplier <= 0.0f)
       continue;
+    // Every point in one place (a rope held in the hand) draws nothing; told apart here
+    // without a world position per point, since a crowd holds thousands of such ropes.
+    const std::vector<Vec3>& points = l->positions();
+    if (std::all_of(points.begin() + 1, points.end(),
+                    [&](const Vec3& p) { return p == points.front(); }))
+      continue;
     const auto base = static_cast<std::uint32_t>(frame.lineVertices.size());
     bool any = false;
     for (int i = 0; i < n; ++i) {

@@ -26,6 +26,7 @@ bool MeshRenderer::SetMesh(std::string_view name) {
   model_.reset();
   poses_.clear();
   poseDirty_ = true;
+  shared_ = nullptr;
   if (auto model = ModelLibrary::Find(name)) {
     model_ = std::move(model);
     poses_.resize(model_->parts().size());
@@ -45,6 +46,7 @@ void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
   model_.reset();
   poses_.clear();
   poseDirty_ = true;
+  shared_ = nullptr;
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
@@ -87,56 +89,83 @@ bool MeshRenderer::ValidPart(int part) const {
 
 void MeshRenderer::SetPartLocalRotation(int part, Quat rotation) {
   if (!ValidPart(part)) return;
+  OwnPose();
   poses_[static_cast<std::size_t>(part)].rotation = rotation;
   poseDirty_ = true;
 }
 void MeshRenderer::SetPartLocalOffset(int part, Vec3 offset) {
   if (!ValidPart(part)) return;
+  OwnPose();
   poses_[static_cast<std::size_t>(part)].offset = offset;
   poseDirty_ = true;
 }
 Quat MeshRenderer::partLocalRotation(int part) const {
-  return part >= 0 && part < partCount() ? poses_[static_cast<std::size_t>(part)].rotation
+  return part >= 0 && part < partCount() ? parts()[static_cast<std::size_t>(part)].rotation
                                          : Identity();
 }
 Vec3 MeshRenderer::partLocalOffset(int part) const {
-  return part >= 0 && part < partCount() ? poses_[static_cast<std::size_t>(part)].offset
+  return part >= 0 && part < partCount() ? parts()[static_cast<std::size_t>(part)].offset
                                          : Vec3(0.0f);
 }
+std::span<const PartPose> MeshRenderer::parts() const {
+  return shared_ ? shared_->parts : std::span<const PartPose>(poses_);
+}
 void MeshRenderer::ResetPose() {
+  shared_ = nullptr;
   std::fill(poses_.begin(), poses_.end(), PartPose{});
   poseDirty_ = true;
+}
+
+void MeshRenderer::SharePose(const ModelPose& pose) {
+  shared_ = &pose;
+}
+
+void MeshRenderer::OwnPose() {
+  if (!shared_) return;
+  std::copy(shared_->parts.begin(), shared_->parts.end(), poses_.begin());
+  shared_ = nullptr;
+  poseDirty_ = true;
+}
+
+void MeshRenderer::ComputeMatrices(const Model& model, std::span<const PartPose> poses,
+                                   std::span<Mat4> pivots, std::span<Mat4> meshes) {
+  const auto& parts = model.parts();
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const ModelPart& p = parts[i];
+    const PartPose& pose = poses[i];
+    Mat4 local = glm::translate(Mat4(1.0f), p.pivot + pose.offset) * glm::mat4_cast(pose.rotation);
+    pivots[i] = p.parent >= 0 ? pivots[static_cast<std::size_t>(p.parent)] * local : local;
+    if (p.mesh) {
+      meshes[k++] = pivots[i] * glm::translate(Mat4(1.0f), p.meshOffset) *
+                    glm::scale(Mat4(1.0f), p.meshScale);
+    }
+  }
 }
 
 void MeshRenderer::RefreshPose() const {
   if (!poseDirty_) return;
   poseDirty_ = false;
-  meshMatrices_.clear();
-  if (!model_) return;
-  const auto& parts = model_->parts();
-  pivotMatrices_.resize(parts.size());
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const ModelPart& p = parts[i];
-    const PartPose& pose = poses_[i];
-    Mat4 local = glm::translate(Mat4(1.0f), p.pivot + pose.offset) * glm::mat4_cast(pose.rotation);
-    pivotMatrices_[i] =
-        p.parent >= 0 ? pivotMatrices_[static_cast<std::size_t>(p.parent)] * local : local;
-    if (p.mesh) {
-      meshMatrices_.push_back(pivotMatrices_[i] * glm::translate(Mat4(1.0f), p.meshOffset) *
-                              glm::scale(Mat4(1.0f), p.meshScale));
-    }
+  if (!model_) {
+    meshMatrices_.clear();
+    return;
   }
+  pivotMatrices_.resize(model_->parts().size());
+  meshMatrices_.resize(model_->meshPartCount());
+  ComputeMatrices(*model_, poses_, pivotMatrices_, meshMatrices_);
 }
 
-const std::vector<Mat4>& MeshRenderer::partMeshMatrices() const {
+std::span<const Mat4> MeshRenderer::partMeshMatrices() const {
+  if (shared_) return shared_->meshes;
   RefreshPose();
   return meshMatrices_;
 }
 
 const Mat4& MeshRenderer::PartMatrix(int part) const {
   static const Mat4 identity(1.0f);
-  RefreshPose();
   if (part < 0 || part >= partCount()) return identity;
+  if (shared_) return shared_->pivots[static_cast<std::size_t>(part)];
+  RefreshPose();
   return pivotMatrices_[static_cast<std::size_t>(part)];
 }
 

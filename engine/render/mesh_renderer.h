@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,20 @@
 #include "engine/render/model.h"
 
 namespace engine {
+
+// A compound model part's pose relative to its rest pose.
+struct PartPose {
+  Quat rotation{1, 0, 0, 0};
+  Vec3 offset{0.0f};
+};
+
+// A whole pose of one model: every part's pose, then the pivot-space matrix of every part
+// and the model-space matrix of every drawn part worked out from them.
+struct ModelPose {
+  std::span<const PartPose> parts;
+  std::span<const Mat4> pivots;
+  std::span<const Mat4> meshes;
+};
 
 // Draws a mesh (a built-in primitive, a custom mesh, or a posable compound model such as
 // "Character") with a material. Renderers that share mesh and material are drawn together in
@@ -28,6 +43,7 @@ class MeshRenderer : public Component {
   const std::string& meshName() const { return meshName_; }
   const Mesh* mesh() const { return mesh_.get(); }
   const Model* model() const { return model_.get(); }
+  const std::shared_ptr<const Model>& sharedModel() const { return model_; }
 
   // The material shared with other renderers (the default material when none was set).
   const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
@@ -61,6 +77,14 @@ class MeshRenderer : public Component {
   Quat partLocalRotation(int part) const;
   Vec3 partLocalOffset(int part) const;
   void ResetPose();
+  // Draws `pose` (made for this renderer's model) until the next pose change, instead of a
+  // pose of its own: bodies in the same pose share one. `pose` must outlive that use.
+  void SharePose(const ModelPose& pose);
+  bool sharesPose() const { return shared_ != nullptr; }
+  // The matrices of a pose of `model`, as ModelPose holds them (`pivots` one per part,
+  // `meshes` one per drawn part).
+  static void ComputeMatrices(const Model& model, std::span<const PartPose> parts,
+                              std::span<Mat4> pivots, std::span<Mat4> meshes);
   // Pivot-space matrix of a part relative to this object, and its world position (e.g. the
   // hand a rope starts from).
   const Mat4& PartMatrix(int part) const;
@@ -73,16 +97,15 @@ class MeshRenderer : public Component {
   // For the frame walk.
   static const std::vector<MeshRenderer*>& live() { return LiveList<MeshRenderer>::items(); }
   // Model-space matrices of every drawn part (pivot x mesh placement), refreshed on pose change.
-  const std::vector<Mat4>& partMeshMatrices() const;
+  std::span<const Mat4> partMeshMatrices() const;
   float footprintRadius() const;
 
  private:
   friend class LiveList<MeshRenderer>;
-  struct PartPose {
-    Quat rotation{1, 0, 0, 0};
-    Vec3 offset{0.0f};
-  };
   void RefreshPose() const;
+  // Copies a shared pose into this renderer's own, before that is changed.
+  void OwnPose();
+  std::span<const PartPose> parts() const;  // the pose drawn
   bool ValidPart(int part) const;
 
   std::string meshName_;
@@ -96,6 +119,7 @@ class MeshRenderer : public Component {
   mutable std::vector<Mat4> pivotMatrices_;
   mutable std::vector<Mat4> meshMatrices_;
   mutable bool poseDirty_ = true;
+  const ModelPose* shared_ = nullptr;
   int liveSlot_ = -1;
 };
 

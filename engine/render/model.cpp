@@ -15,6 +15,7 @@ Model::Model(std::string name, std::vector<ModelPart> parts)
                  "' names a later parent; made a root");
       parts_[i].parent = -1;
     }
+    if (parts_[i].mesh) ++meshPartCount_;
   }
   // Rest-pose bounds from the mesh spheres of every part.
   std::vector<Vec3> pivots(parts_.size());

@@ -32,6 +32,8 @@ class Model {
   const std::string& name() const { return name_; }
   const std::vector<ModelPart>& parts() const { return parts_; }
   int FindPart(std::string_view name) const;
+  // Parts with a mesh (the drawn ones).
+  int meshPartCount() const { return meshPartCount_; }
   // Sphere around the model-space origin that holds the model at rest.
   Vec3 boundsCenter() const { return boundsCenter_; }
   float boundsRadius() const { return boundsRadius_; }
@@ -43,6 +45,7 @@ class Model {
   Vec3 boundsCenter_{0.0f};
   float boundsRadius_ = 0.0f;
   float footprintRadius_ = 0.0f;
+  int meshPartCount_ = 0;
 };
 
 // Built-in models by name. "Character": a 1.8-unit figure standing on the origin, facing

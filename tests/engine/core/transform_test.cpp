@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core_fixture.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -46,6 +48,48 @@ TEST_F(CoreTest, SetParentKeepsWorldPoseOrLocalValues) {
   // Parenting under a descendant would make a cycle: refused.
   p->transform().SetParent(&c->transform());
   EXPECT_EQ(p->transform().parent(), nullptr);
+}
+
+// Moving a transform skips children that are stale already; whatever is read later, or
+// watched through a change flag, must still see every move.
+TEST_F(CoreTest, MovesReachChildrenReadOrWatchedSinceTheLastMove) {
+  auto* p = scene().CreateObject("p");
+  auto* c = scene().CreateObject("c", &p->transform());
+  auto* g = scene().CreateObject("g", &c->transform());
+  g->transform().setLocalPosition({0, 0, 1});
+  ExpectNear(g->transform().position(), {0, 0, 1});
+  // Moves with only the parent read in between: the stale child is left alone each time.
+  for (float x : {1.0f, 2.0f, 3.0f}) {
+    p->transform().setPosition({x, 0, 0});
+    ExpectNear(p->transform().position(), {x, 0, 0});
+  }
+  ExpectNear(g->transform().position(), {3, 0, 1});
+  p->transform().setPosition({4, 0, 0});
+  ExpectNear(c->transform().position(), {4, 0, 0});
+  ExpectNear(g->transform().position(), {4, 0, 1});
+
+  // A watched child that is never read is flagged on every move of its parent, also when
+  // the flag is handed in, or the child arrives, while the parent skips its children.
+  std::uint8_t flag = 0;
+  auto watch = [&](bool byParenting) {
+    auto* q = scene().CreateObject("q");
+    auto* e = scene().CreateObject("e", &q->transform());
+    (void)e->transform().position();
+    q->transform().setPosition({1, 0, 0});
+    (void)q->transform().position();  // e stale, nothing watched: q now skips its children
+    auto* w = byParenting ? scene().CreateObject("w") : e;
+    w->transform().SetChangeFlag(&flag);
+    if (byParenting) w->transform().SetParent(&q->transform());
+    for (float x : {2.0f, 3.0f}) {
+      (void)q->transform().position();
+      flag = 0;
+      q->transform().setPosition({x, 0, 0});
+      EXPECT_EQ(flag, 1) << (byParenting ? "parented " : "flagged ") << x;
+    }
+    w->transform().SetChangeFlag(nullptr);
+  };
+  watch(false);
+  watch(true);
 }
 
 TEST(MathTest, EulerRoundTripsAndAxisConventions) {
