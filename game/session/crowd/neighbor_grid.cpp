@@ -367,7 +367,9 @@ namespace {
 // costly part, are spent on real neighbours only; then four members at a time (a lane each)
 // add their neighbours' unit vectors, the lanes stepping through their own lists in
 // ascending index, the shorter lists padded with a NaN candidate that adds nothing.
-constexpr int kDenseMembers = 64;
+// Members of a cell taken at once; the candidates are merged once per group, so a group
+// holds a whole cell of the densest crowds.
+constexpr int kDenseMembers = 256;
 constexpr int kChunk = 256;
 
 }  // namespace

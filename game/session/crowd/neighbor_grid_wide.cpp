@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr int kDenseMembers = 64;
+// Members of a cell taken at once; the candidates are merged once per group, so a group
+// holds a whole cell of the densest crowds.
+constexpr int kDenseMembers = 256;
 constexpr int kChunk = 256;
 
 // For each 4-bit lane mask: the set lanes in ascending order, and how many there are.
