@@ -13,6 +13,7 @@ void ColliderTree::Insert(std::uint32_t slot, const Aabb& box, bool trigger, std
   positions_[slot] = static_cast<std::uint32_t>(items_.size());
   items_.push_back({box, slot, trigger, id});
   ++live_;
+  changed_ = true;
 }
 
 void ColliderTree::Update(std::uint32_t slot, const Aabb& box, bool trigger) {
@@ -20,6 +21,7 @@ void ColliderTree::Update(std::uint32_t slot, const Aabb& box, bool trigger) {
   items_[at].box = box;
   items_[at].trigger = trigger;
   if (at < built_) boxesDirty_ = true;
+  changed_ = true;
 }
 
 void ColliderTree::Remove(std::uint32_t slot) {
@@ -30,12 +32,20 @@ void ColliderTree::Remove(std::uint32_t slot) {
   --live_;
   ++dead_;
   if (at < built_) boxesDirty_ = true;
+  changed_ = true;
 }
 
 void ColliderTree::Prepare(bool forBatch) {
+  if (onGrid_) {
+    if (live_ >= kGridMinItems && (!changed_ || FileGrid())) return;
+    LeaveGrid();
+    return;
+  }
   const std::size_t loose = items_.size() - built_;
   const std::size_t maxLoose = forBatch ? 8 : std::max<std::size_t>(8, live_ / 16);
   if (loose > maxLoose || dead_ > live_ / 4 + 16) {
+    // A large layer moves over to the grid when its topology is due anyway.
+    if (live_ >= kGridMinItems && FileGrid()) return;
     Rebuild();
     return;
   }
@@ -48,6 +58,38 @@ void ColliderTree::Prepare(bool forBatch) {
     }
     if (cost > 2.0f * builtCost_ + 1.0f) Rebuild();
   }
+}
+
+bool ColliderTree::FileGrid() {
+  if (dead_ > live_ / 4 + 16) Compact();
+  changed_ = false;
+  if (!grid_.Build(items_)) return false;
+  onGrid_ = true;
+  // The hierarchy is not kept up to date meanwhile; leaving the grid rebuilds it.
+  nodes_.clear();
+  wide_.clear();
+  built_ = 0;
+  boxesDirty_ = false;
+  return true;
+}
+
+void ColliderTree::LeaveGrid() {
+  onGrid_ = false;
+  grid_.Clear();
+  Rebuild();
+}
+
+void ColliderTree::Compact() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].slot == kNone) continue;
+    items_[kept] = items_[i];
+    positions_[items_[kept].slot] = static_cast<std::uint32_t>(kept);
+    ++kept;
+  }
+  items_.resize(kept);
+  dead_ = 0;
+  built_ = std::min<std::uint32_t>(built_, static_cast<std::uint32_t>(kept));
 }
 
 namespace {

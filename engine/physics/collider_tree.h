@@ -1,8 +1,10 @@
 #pragma once
 // Bounding volume hierarchy over the colliders of one layer. Moving colliders only refit the
 // boxes; the topology is rebuilt when new colliders pile up, removed ones leave holes or the
-// refitted tree has grown much worse than a fresh one. Queries are read-only and may run on
-// several threads at once once Prepare() has run on the main thread.
+// refitted tree has grown much worse than a fresh one. A layer of many small colliders (a
+// crowd) is searched through a ColliderGrid instead, filed anew after every change. Queries
+// are read-only and may run on several threads at once once Prepare() has run on the main
+// thread.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -11,6 +13,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/physics/cast_filter.h"
+#include "engine/physics/collider_grid.h"
+#include "engine/physics/collider_item.h"
 #include "engine/physics/shape_geometry.h"
 
 namespace engine::physics_detail {
@@ -26,11 +31,15 @@ class ColliderTree {
   // Update() of the box alone for a collider already in the tree, without noting the move:
   // callers on several threads (distinct slots) call NoteMovedBoxes() once afterwards.
   void SetBox(std::uint32_t slot, const Aabb& box) { items_[positions_[slot]].box = box; }
-  void NoteMovedBoxes() { boxesDirty_ = true; }
+  void NoteMovedBoxes() {
+    boxesDirty_ = true;
+    changed_ = true;
+  }
   bool Contains(std::uint32_t slot) const {
     return slot < positions_.size() && positions_[slot] != kNone;
   }
   std::size_t size() const { return live_; }
+  bool onGrid() const { return onGrid_; }
 
   // Brings the hierarchy up to date; call on the main thread before querying. Colliders
   // added since the last build are scanned one by one by every query, so batches of
@@ -56,12 +65,8 @@ class ColliderTree {
     std::uint32_t first = 0;  // leaf: first item; inner: left child (right child follows it)
     std::uint32_t count = 0;  // items in a leaf, 0 for inner nodes
   };
-  struct Item {
-    Aabb box;
-    std::uint32_t slot = kNone;  // kNone: removed
-    bool trigger = false;
-    std::int64_t id = 0;
-  };
+  using Item = ColliderItem;  // slot kNone: removed
+  static_assert(ColliderItem::kRemoved == kNone);
   // The hierarchy again with four children per node, their boxes side by side, for short
   // casts: half the levels, and each level's four tests free of branches.
   struct alignas(16) WideNode {
@@ -71,18 +76,23 @@ class ColliderTree {
   static constexpr std::uint32_t kWideLeaf = 0x80000000u;
   static constexpr std::uint32_t kLeafSize = 4;
   static constexpr int kMaxDepth = 64;
+  // Layers with at least this many colliders are tried on the grid.
+  static constexpr std::size_t kGridMinItems = 256;
 
   void Rebuild();
+  // Files every item in grid_ and searches the layer there from now on; false (the layer
+  // stays with the hierarchy) when the grid does not suit it.
+  bool FileGrid();
+  void LeaveGrid();
+  // Drops removed items from items_ (the grid does not need the tree's order).
+  void Compact();
   void Build(std::uint32_t node, std::uint32_t begin, std::uint32_t end, int depth);
   void Refit();
   void BuildWide();
   std::uint32_t BuildWide(std::uint32_t node);
   // QueryRay for a cast hardly longer than it is wide, on the four-wide hierarchy.
   template <class Visit>
-  void QueryShort(Vec3 o, float& maxT, const float& touchCut, const Aabb& swept,
-                  Visit&& visit) const;
-  static float SqrDistance(Vec3 p, const Aabb& b);
-  static bool RayHitsBox(const Aabb& b, Vec3 o, Vec3 inv, const bool* flat, float grow, float maxT);
+  void QueryShort(const CastFilter& filter, Visit&& visit) const;
 
   std::vector<Node> nodes_;
   std::vector<WideNode> wide_;            // empty while the root is a leaf
@@ -94,10 +104,17 @@ class ColliderTree {
   std::size_t dead_ = 0;
   bool boxesDirty_ = false;
   float builtCost_ = 0.0f;
+  ColliderGrid grid_;
+  bool onGrid_ = false;
+  bool changed_ = true;  // since grid_ was filed
 };
 
 template <class Fn>
 void ColliderTree::QueryBox(const Aabb& box, bool withTriggers, Fn&& fn) const {
+  if (onGrid_) {
+    grid_.QueryBox(box, withTriggers, fn);
+    return;
+  }
   auto visitItem = [&](const Item& it) {
     if (it.slot != kNone && (withTriggers || !it.trigger) && it.box.Overlaps(box)) fn(it.slot);
   };
@@ -122,41 +139,19 @@ void ColliderTree::QueryBox(const Aabb& box, bool withTriggers, Fn&& fn) const {
 template <class Fn>
 void ColliderTree::QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTriggers,
                             const float& touchCut, Fn&& fn) const {
-  bool flat[3];
-  Vec3 inv;
-  for (int i = 0; i < 3; ++i) {
-    flat[i] = d[i] > -1e-12f && d[i] < 1e-12f;
-    inv[i] = flat[i] ? 0.0f : 1.0f / d[i];
+  CastFilter filter(o, d, maxT, grow, touchCut);
+  if (onGrid_) {
+    grid_.QueryRay(filter, withTriggers, fn);
+    return;
   }
-  // Bounds of the swept sphere up to maxT: a cheap first cut before the slab test, and the
-  // whole cut for the short casts of a crowd.
-  const bool finite = maxT < kInf;
-  Aabb swept;
-  auto sweep = [&] {
-    if (!finite) return;
-    swept.min = glm::min(o, o + d * maxT) - Vec3(grow);
-    swept.max = glm::max(o, o + d * maxT) + Vec3(grow);
-  };
-  sweep();
-  // For a cast hardly longer than it is wide the slab test culls little beyond the box.
-  const bool boxOnly = finite && maxT <= 2.0f * grow;
-  auto passes = [&](const Aabb& b) {
-    if (finite && !b.Overlaps(swept)) return false;
-    if (maxT == 0.0f) return SqrDistance(o, b) <= touchCut * touchCut;
-    return boxOnly || RayHitsBox(b, o, inv, flat, grow, maxT);
-  };
   auto visitItem = [&](const Item& it) {
-    if (it.slot == kNone || (!withTriggers && it.trigger) || !passes(it.box)) {
+    if (it.slot == kNone || (!withTriggers && it.trigger) || !filter.Passes(it.box)) {
       return;
     }
-    const float next = fn(it.slot, it.id, maxT);
-    if (next < maxT) {
-      maxT = next;
-      sweep();
-    }
+    filter.Lower(fn(it.slot, it.id, filter.maxT()));
   };
-  if (boxOnly && !wide_.empty()) {
-    QueryShort(o, maxT, touchCut, swept, [&](const Node& leaf) {
+  if (filter.boxOnly() && !wide_.empty()) {
+    QueryShort(filter, [&](const Node& leaf) {
       for (std::uint32_t i = leaf.first; i < leaf.first + leaf.count; ++i) visitItem(items_[i]);
     });
   } else if (!nodes_.empty()) {
@@ -165,14 +160,14 @@ void ColliderTree::QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTri
     stack[top++] = 0;
     while (top > 0) {
       const Node& n = nodes_[stack[--top]];
-      if (!passes(n.box)) continue;
+      if (!filter.Passes(n.box)) continue;
       if (n.count > 0) {
         for (std::uint32_t i = n.first; i < n.first + n.count; ++i) visitItem(items_[i]);
-      } else if (boxOnly) {
+      } else if (filter.boxOnly()) {
         // Subtree nearer the origin first: a short cast often starts touching several
         // colliders, and finding the nearest early lets the distance cut skip the rest.
-        const bool leftFirst =
-            SqrDistance(o, nodes_[n.first].box) <= SqrDistance(o, nodes_[n.first + 1].box);
+        const bool leftFirst = CastFilter::SqrDistance(o, nodes_[n.first].box) <=
+                               CastFilter::SqrDistance(o, nodes_[n.first + 1].box);
         stack[top++] = leftFirst ? n.first + 1 : n.first;
         stack[top++] = leftFirst ? n.first : n.first + 1;
       } else {
@@ -190,8 +185,7 @@ void ColliderTree::QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTri
 }
 
 template <class Visit>
-void ColliderTree::QueryShort(Vec3 o, float& maxT, const float& touchCut, const Aabb& swept,
-                              Visit&& visit) const {
+void ColliderTree::QueryShort(const CastFilter& filter, Visit&& visit) const {
   // Children nearer the origin are visited first, as in the binary search; each entry keeps
   // its squared distance, so one that a nearer touch has since ruled out is dropped unread.
   struct Entry {
@@ -201,7 +195,11 @@ void ColliderTree::QueryShort(Vec3 o, float& maxT, const float& touchCut, const 
   Entry stack[3 * kMaxDepth + 4];
   int top = 0;
   stack[top++] = {0, 0.0f};
+  const Vec3 o = filter.origin();
   while (top > 0) {
+    const float maxT = filter.maxT();
+    const float touchCut = filter.touchCut();
+    const Aabb& swept = filter.swept();
     const Entry e = stack[--top];
     if (maxT == 0.0f && e.distance > touchCut * touchCut) continue;
     if (e.node & kWideLeaf) {
@@ -258,33 +256,6 @@ void ColliderTree::QueryShort(Vec3 o, float& maxT, const float& touchCut, const 
     }
     for (int k = 0; k < n; ++k) stack[top++] = {w.child[order[k]], d[order[k]]};
   }
-}
-
-inline float ColliderTree::SqrDistance(Vec3 p, const Aabb& b) {
-  const Vec3 d = glm::max(glm::max(b.min - p, p - b.max), Vec3(0.0f));
-  return glm::dot(d, d);
-}
-
-inline bool ColliderTree::RayHitsBox(const Aabb& b, Vec3 o, Vec3 inv, const bool* flat, float grow,
-                                     float maxT) {
-  if (b.empty()) return false;
-  float tmin = 0.0f;
-  float tmax = maxT;
-  for (int i = 0; i < 3; ++i) {
-    const float lo = b.min[i] - grow;
-    const float hi = b.max[i] + grow;
-    if (flat[i]) {
-      if (o[i] < lo || o[i] > hi) return false;
-      continue;
-    }
-    float t1 = (lo - o[i]) * inv[i];
-    float t2 = (hi - o[i]) * inv[i];
-    if (t1 > t2) std::swap(t1, t2);
-    tmin = t1 > tmin ? t1 : tmin;
-    tmax = t2 < tmax ? t2 : tmax;
-    if (tmin > tmax) return false;
-  }
-  return true;
 }
 
 }  // namespace engine::physics_detail
