@@ -12,7 +12,7 @@ namespace {
 
 physics_detail::WorldState& Ready(std::uint32_t mask, bool forBatch = false) {
   auto& state = PhysicsWorld::Get().state();
-  state.SyncQueries();
+  state.SyncQueries(mask);
   state.PrepareLayers(mask, forBatch);
   return state;
 }

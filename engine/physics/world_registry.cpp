@@ -145,6 +145,7 @@ void WorldState::AddCollider(Collider& collider) {
   RefreshSlot(index, s.layer);
   slotsByObject_[s.object].push_back(index);
   RebindObject(s.object);
+  UpdateDeferral(slots_[index].watch);
 }
 
 void WorldState::RemoveCollider(Collider& collider) {
@@ -176,12 +177,14 @@ void WorldState::ColliderChanged(Collider& collider) {
     Slot& s = slots_[collider.slot_];
     s.shapeDirty = true;
     Flag(s.watch) = 1;
+    deferLayer_[s.watch] = -1;
   }
 }
 
 std::uint32_t WorldState::AcquireWatch(Transform& transform, std::uint32_t slot) {
   if (auto it = watchOf_.find(&transform); it != watchOf_.end()) {
     watches_[it->second].slots.push_back(slot);
+    deferLayer_[it->second] = -1;  // until the new collider's first refresh
     return it->second;
   }
   std::uint32_t w;
@@ -191,12 +194,16 @@ std::uint32_t WorldState::AcquireWatch(Transform& transform, std::uint32_t slot)
   } else {
     w = static_cast<std::uint32_t>(watches_.size());
     watches_.emplace_back();
+    queued_.push_back(0);
+    deferLayer_.push_back(-1);
     if (w / kFlagPage >= flagPages_.size()) {
       flagPages_.push_back(std::make_unique<std::uint8_t[]>(kFlagPage));  // zeroed
     }
   }
   watches_[w].transform = &transform;
   watches_[w].slots.assign(1, slot);
+  queued_[w] = 0;
+  deferLayer_[w] = -1;
   watchOf_[&transform] = w;
   Flag(w) = 0;
   transform.SetChangeFlag(&Flag(w));
@@ -206,7 +213,12 @@ std::uint32_t WorldState::AcquireWatch(Transform& transform, std::uint32_t slot)
 void WorldState::ReleaseWatch(std::uint32_t w, std::uint32_t slot) {
   Watch& watch = watches_[w];
   std::erase(watch.slots, slot);
-  if (!watch.slots.empty()) return;
+  if (!watch.slots.empty()) {
+    UpdateDeferral(w);
+    return;
+  }
+  queued_[w] = 0;
+  deferLayer_[w] = -1;
   if (watch.transform->changeFlag() == &Flag(w)) watch.transform->SetChangeFlag(nullptr);
   watchOf_.erase(watch.transform);
   watch.transform = nullptr;
@@ -221,7 +233,7 @@ WorldShape WorldState::ShapeOf(const Collider& collider) const {
   return collider.CurrentShape();
 }
 
-void WorldState::SyncQueries() {
+void WorldState::SyncQueries(std::uint32_t mask) {
   // Transforms raise their flag on every change, so unchanged colliders cost one byte each
   // of a contiguous scan.
   flagged_.clear();
@@ -236,15 +248,24 @@ void WorldState::SyncQueries() {
       std::memcpy(&word, flags + i, sizeof word);
       if (word == 0) continue;
       for (std::size_t k = i; k < i + 8; ++k) {
-        if (flags[k]) flagged_.push_back(first + static_cast<std::uint32_t>(k));
+        if (flags[k]) NoteMoved(first + static_cast<std::uint32_t>(k), mask);
       }
       std::memset(flags + i, 0, 8);
     }
     for (; i < n; ++i) {
-      if (flags[i]) flagged_.push_back(first + static_cast<std::uint32_t>(i));
+      if (flags[i]) NoteMoved(first + static_cast<std::uint32_t>(i), mask);
       flags[i] = 0;
     }
   }
+  ForEachLayer(mask & pendingLayers_, [this](int layer) {
+    for (std::uint32_t w : pending_[layer]) {
+      if (queued_[w] != layer + 1) continue;
+      queued_[w] = 0;
+      flagged_.push_back(w);
+    }
+    pending_[layer].clear();
+  });
+  pendingLayers_ &= ~mask;
   if (flagged_.size() >= kParallelSync && Jobs::workerCount() > 1) RefreshInParallel();
   // Refreshing may rebind bodies but never adds or drops watches.
   for (std::uint32_t w : flagged_) {
@@ -254,7 +275,47 @@ void WorldState::SyncQueries() {
       const int layer = s.object->layer();
       RefreshSlot(i, layer == s.layer ? layer : ValidLayer(*s.object));
     }
+    UpdateDeferral(w);
   }
+}
+
+void WorldState::NoteMoved(std::uint32_t w, std::uint32_t mask) {
+  const int layer = deferLayer_[w];
+  // A layer change raises the flag too; the object's layer tells it apart from a move.
+  if (layer >= 0 && !(mask & (1u << layer)) &&
+      watches_[w].transform->gameObject().layer() == layer) {
+    if (queued_[w] == layer + 1) return;
+    std::vector<std::uint32_t>& list = pending_[layer];
+    if (list.size() > 2 * watches_.size() + 64) {
+      // Stale entries piled up on a layer nobody asks for: refresh its colliders now.
+      for (std::uint32_t v : list) {
+        if (queued_[v] != layer + 1) continue;
+        queued_[v] = 0;
+        flagged_.push_back(v);
+      }
+      list.clear();
+    }
+    queued_[w] = static_cast<std::uint8_t>(layer + 1);
+    list.push_back(w);
+    pendingLayers_ |= 1u << layer;
+    return;
+  }
+  queued_[w] = 0;  // an entry still waiting in a list is stale now
+  flagged_.push_back(w);
+}
+
+void WorldState::UpdateDeferral(std::uint32_t w) {
+  const Watch& watch = watches_[w];
+  int layer = watch.slots.empty() ? -1 : slots_[watch.slots.front()].layer;
+  for (std::uint32_t i : watch.slots) {
+    const Slot& s = slots_[i];
+    const ShapeKind kind = s.shape.kind;
+    if (s.shapeDirty || s.body || s.layer != layer ||
+        !(kind == ShapeKind::Sphere || kind == ShapeKind::Capsule || kind == ShapeKind::Box)) {
+      layer = -1;
+    }
+  }
+  deferLayer_[w] = static_cast<std::int8_t>(layer);
 }
 
 void WorldState::RefreshInParallel() {
@@ -275,7 +336,13 @@ void WorldState::RefreshInParallel() {
       bool plain = watch.transform->worldPoseCached();
       for (std::uint32_t i : watch.slots) plain = plain && c->state->IsPlain(i);
       if (!plain) continue;
-      for (std::uint32_t i : watch.slots) layers |= 1u << c->state->RefreshPlainSlot(i);
+      int layer = 0;
+      for (std::uint32_t i : watch.slots) {
+        layer = c->state->RefreshPlainSlot(i);
+        layers |= 1u << layer;
+      }
+      // Plain colliders of one object share its layer: they may wait for a query on it.
+      c->state->deferLayer_[w] = static_cast<std::int8_t>(layer);
       w = kNoSlot;  // done
     }
     if (layers) c->moved->fetch_or(layers, std::memory_order_relaxed);
@@ -450,6 +517,7 @@ void WorldState::RebindObject(GameObject* object) {
         s.attached = rec;
       }
     }
+    for (std::uint32_t i : it->second) UpdateDeferral(slots_[i].watch);
   }
   if (!rec) return;
   std::vector<std::uint32_t> versions;

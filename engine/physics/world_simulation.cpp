@@ -27,7 +27,8 @@ void WorldState::Step(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
   lastDt_ = dt;
   ++stepCount_;
-  SyncQueries();
+  // Only the gathering of colliders near bodies reads the query side here.
+  SyncQueries(bodies_.empty() ? 0u : kAllLayers);
   PrepareBodies(dt);
   GatherNearbyColliders(dt);
   world_->stepSimulation(dt, 0, dt);

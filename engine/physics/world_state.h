@@ -113,8 +113,11 @@ class WorldState {
   btRigidBody* BulletBody(const RigidBody& rb) const;
   WorldShape ShapeOf(const Collider& collider) const;
 
-  // Query side.
-  void SyncQueries();
+  // Query side. Moved colliders of the layers in `mask` are brought up to date; plain ones
+  // (no body, a sphere, capsule or box whose settings did not change) of other layers wait
+  // for the first query on theirs. Anything else is refreshed at once.
+  static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+  void SyncQueries(std::uint32_t mask = kAllLayers);
   void PrepareLayers(std::uint32_t mask, bool forBatch = false);
   // Read-only once synced and prepared: safe on several threads at once.
   bool CastOne(const SphereCastCommand& cmd, RaycastHit& hit) const;
@@ -176,6 +179,11 @@ class WorldState {
   void RefreshSlot(std::uint32_t index, int layer);
   // The flagged watches' plain colliders refreshed on the worker threads (SyncQueries).
   void RefreshInParallel();
+  // A moved watch found by SyncQueries: waits in its layer's list when it may, else goes to
+  // flagged_.
+  void NoteMoved(std::uint32_t watch, std::uint32_t mask);
+  // Whether the watch's colliders may wait for a query on their layer, as of now.
+  void UpdateDeferral(std::uint32_t watch);
   // A collider whose refresh touches only its own slot and its box in its tree.
   bool IsPlain(std::uint32_t index) const;
   // RefreshSlot for such a collider, safe beside others on other threads; its layer.
@@ -210,6 +218,12 @@ class WorldState {
   std::vector<std::uint32_t> freeWatches_;
   std::unordered_map<Transform*, std::uint32_t> watchOf_;
   std::vector<std::uint32_t> flagged_;  // SyncQueries' moved watches (kNoSlot: refreshed)
+  // Moved watches of plain colliders waiting for a query on their layer. An entry counts while
+  // queued_ of its watch holds that layer + 1 (0: not waiting), so stale entries are skipped.
+  std::array<std::vector<std::uint32_t>, 32> pending_;
+  std::uint32_t pendingLayers_ = 0;
+  std::vector<std::uint8_t> queued_;     // by watch
+  std::vector<std::int8_t> deferLayer_;  // by watch: the layer its colliders may wait on, or -1
   // Pages never move, so transforms may keep pointers into them.
   std::vector<std::unique_ptr<std::uint8_t[]>> flagPages_;
   std::array<ColliderTree, 32> trees_;

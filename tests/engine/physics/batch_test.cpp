@@ -181,3 +181,72 @@ TEST_F(BatchTest, CrowdMovedAtOnceIsRefreshedOnWorkersLikeOneByOne) {
   }
   EXPECT_GT(onObstacle, 10);
 }
+
+// Colliders moved on a layer no query asks for wait until the first query on it; whatever
+// happens to them meanwhile (a new layer, trigger or size, a body, destruction and a newcomer
+// in their place) must show on the next query that can see them, and a body's step must see
+// them where they are.
+TEST_F(BatchTest, CollidersOfLayersNotAskedForCatchUpOnTheFirstQueryOnTheirs) {
+  std::mt19937 rng(11);
+  BuildLevel(rng);
+  std::vector<GameObject*> players;
+  for (GameObject* g : crowd) {
+    if (g->layer() == Layer("Player")) players.push_back(g);
+  }
+  ASSERT_GT(players.size(), 600u);
+  for (int workers : {1, 4}) {
+    SCOPED_TRACE(workers);
+    engine::Jobs::SetWorkerCount(workers);
+    Physics::SyncTransforms();
+    for (GameObject* g : players)
+      g->transform().setPosition(g->transform().position() + Vec3(0, 0, 100));
+    // Queries on other layers only, a physics step without bodies among them.
+    EXPECT_FALSE(Physics::CheckSphere({0, -50, 0}, 0.1f, Mask("Enemy")));
+    Step();
+    GameObject* relayered = players[0];
+    relayered->setLayer(Layer("Enemy"));
+    auto* triggered = players[1]->GetComponent<engine::Collider>();
+    triggered->setIsTrigger(true);
+    GameObject* grown = players[2];
+    grown->transform().setLocalScale(Vec3(3.0f));
+    GameObject::Destroy(players[3]);
+    players.erase(players.begin() + 3);
+    auto* newcomer = Sphere("newcomer", {40, 0.5f, -30}, 0.3f, Layer("Player"));
+    EXPECT_FALSE(Physics::CheckSphere({0, -50, 0}, 0.1f, Mask("Enemy")));
+    newcomer->transform().setPosition({45, 0.5f, -30});
+    players.push_back(newcomer);
+
+    const auto at = [](GameObject* g) { return g->transform().position(); };
+    // Whether a query at p on the mask reports g's collider.
+    const auto finds = [](GameObject* g, Vec3 p, std::uint32_t mask,
+                          engine::QueryTriggers triggers = engine::QueryTriggers::Ignore) {
+      const auto found = Physics::OverlapSphere(p, 0.05f, mask, triggers);
+      return std::find(found.begin(), found.end(), g->GetComponent<engine::Collider>()) !=
+             found.end();
+    };
+    EXPECT_TRUE(finds(relayered, at(relayered), Mask("Enemy"))) << "on its new layer";
+    EXPECT_FALSE(finds(relayered, at(relayered), Mask("Player")));
+    EXPECT_FALSE(finds(players[1], at(players[1]), Mask("Player")));
+    EXPECT_TRUE(finds(players[1], at(players[1]), Mask("Player"), engine::QueryTriggers::Collide));
+    EXPECT_TRUE(finds(grown, at(grown) + Vec3(0.7f, 0, 0), Mask("Player"))) << "grown";
+    for (GameObject* g : players) {
+      if (g == relayered || g == players[1]) continue;
+      ASSERT_TRUE(finds(g, at(g), Mask("Player"))) << g->name();
+      EXPECT_FALSE(finds(g, at(g) - Vec3(0, 0, 100), Mask("Player"))) << "at its old place";
+    }
+    relayered->setLayer(Layer("Player"));
+    triggered->setIsTrigger(false);
+    grown->transform().setLocalScale(Vec3(1.0f));
+    players.erase(std::find(players.begin(), players.end(), relayered));
+  }
+
+  // A body's step gathers the colliders near it on every layer, moved or not since.
+  auto* floor = Box("floor", {200, 0, 0}, {4, 1, 4}, Layer("Player"));
+  auto* ball = Sphere("ball", {200, 3, 0}, 0.5f, Layer("Enemy"));
+  ball->AddComponent<engine::RigidBody>();
+  Physics::SyncTransforms();
+  floor->transform().setPosition({200, 1.5f, 0});
+  EXPECT_FALSE(Physics::CheckSphere({0, -50, 0}, 0.1f, Mask("Enemy")));
+  Step(60);
+  EXPECT_NEAR(ball->transform().position().y, 2.5f, 0.1f) << "rests on the moved floor";
+}
