@@ -16,6 +16,10 @@ class AnimationSystem {
   static const std::vector<Animator*>& live();
   // One step of every live animator by `deltaTime` (the hook passes the frame's game time).
   static void Step(float deltaTime);
+
+ private:
+  // Notes how `animator` steps next frame, where it has just stepped (its memory at hand).
+  static void NoteWay(const Animator& animator);
 };
 
 }  // namespace engine

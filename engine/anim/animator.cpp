@@ -627,12 +627,14 @@ bool Animator::CanStepAlone() const {
 
 void Animator::StepAlone(float deltaTime) {
   if (liveSlot_ < 0) return;
-  if (!listeners_.empty() || !rig_ || !rig_->bound()) {
+  // The main thread's animators ran first: their listeners may have changed this one.
+  if (!CanStepAlone()) {
     deferred_ = Deferred::Step;
     return;
   }
   Advance(deltaTime);
-  if (!rig_->Alive()) {
+  // Goals are solved in the body's frame, whose cache only the main thread may fill.
+  if (!rig_->Alive() || (ikActive() && !rig_->SpaceWarm())) {
     deferred_ = Deferred::Pose;
     return;
   }

@@ -274,6 +274,10 @@ void CharacterRig::WarmSpace() const {
   if (space_) (void)space_->localToWorldMatrix();
 }
 
+bool CharacterRig::SpaceWarm() const {
+  return !space_ || space_->worldPoseCached();
+}
+
 void CharacterRig::Apply(const Pose& pose, const std::array<IKGoal, kIKGoalCount>& goals) {
   if (Ready()) ApplyReady(pose, goals);
 }

@@ -76,6 +76,7 @@ class CharacterRig : public Component {
   // only through caches WarmSpace() refreshed, and writes only this rig's body.
   void ApplyReady(const Pose& pose, const std::array<IKGoal, kIKGoalCount>& goals);
   void WarmSpace() const;
+  bool SpaceWarm() const;
   // Model bodies write only their renderer's part poses; hierarchy bodies move transforms,
   // whose dirty marks reach into child objects, so those are posed one at a time.
   bool posesInParallel() const { return binding_ == Binding::Model; }

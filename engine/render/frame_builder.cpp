@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/transform.h"
 #include "engine/render/debug_lines.h"
 #include "engine/render/frame_data.h"
@@ -20,6 +21,8 @@ namespace engine {
 namespace {
 // Batches unused this long are dropped (materials made per renderer come and go).
 constexpr int kBatchIdleFrames = 120;
+// How many objects ahead the walks ask for memory.
+constexpr std::size_t kAhead = 8;
 
 float MaxScale(const Mat4& m) {
   return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
@@ -143,7 +146,13 @@ void FrameBuilder::Build(Camera* camera, int width, int height, FrameData& frame
 
 void FrameBuilder::CollectMeshes(FrameData& frame) {
   const RenderSettings& rs = RenderSettings::Get();
-  for (MeshRenderer* r : MeshRenderer::live()) {
+  const std::vector<MeshRenderer*>& live = MeshRenderer::live();
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    // The renderers of a crowd lie all over the heap: ask for them, then for their
+    // transforms, a few steps ahead.
+    if (i + 2 * kAhead < live.size()) Prefetch(live[i + 2 * kAhead]);
+    if (i + kAhead < live.size()) Prefetch(&live[i + kAhead]->transform());
+    MeshRenderer* r = live[i];
     const Mesh* mesh = r->mesh();
     const Model* model = r->model();
     if (!mesh && !model) continue;
@@ -203,16 +212,16 @@ void FrameBuilder::CollectInstanceSets(FrameData& frame) {
 
 void FrameBuilder::CollectLines(FrameData& frame) {
   const Vec3 eye = frame.view.position;
-  for (LineRenderer* l : LineRenderer::live()) {
+  const std::vector<LineRenderer*>& live = LineRenderer::live();
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    if (i + kAhead < live.size()) Prefetch(live[i + kAhead]);
+    const LineRenderer* l = live[i];
     const int n = l->positionCount();
     if (n < 2 || (l->startWidth <= 0.0f && l->endWidth <= 0.0f) || l->widthMultiplier <= 0.0f)
       continue;
     // Every point in one place (a rope held in the hand) draws nothing; told apart here
     // without a world position per point, since a crowd holds thousands of such ropes.
-    const std::vector<Vec3>& points = l->positions();
-    if (std::all_of(points.begin() + 1, points.end(),
-                    [&](const Vec3& p) { return p == points.front(); }))
-      continue;
+    if (l->collapsed()) continue;
     const auto base = static_cast<std::uint32_t>(frame.lineVertices.size());
     bool any = false;
     for (int i = 0; i < n; ++i) {

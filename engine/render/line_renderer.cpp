@@ -1,5 +1,6 @@
 #include "engine/render/line_renderer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -25,6 +26,7 @@ void LineRenderer::setPositionCount(int count) {
     count = 0;
   }
   positions_.resize(static_cast<std::size_t>(count), Vec3(0.0f));
+  collapsed_ = -1;
 }
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
@@ -34,6 +36,7 @@ void LineRenderer::SetPosition(int index, Vec3 position) {
     return;
   }
   positions_[static_cast<std::size_t>(index)] = position;
+  collapsed_ = -1;
 }
 
 Vec3 LineRenderer::GetPosition(int index) const {
@@ -43,6 +46,15 @@ Vec3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::SetPositions(const std::vector<Vec3>& positions) {
   positions_ = positions;
+  collapsed_ = -1;
+}
+
+bool LineRenderer::collapsed() const {
+  if (collapsed_ < 0) {
+    collapsed_ = std::all_of(positions_.begin(), positions_.end(),
+                             [&](const Vec3& p) { return p == positions_.front(); });
+  }
+  return collapsed_ > 0;
 }
 
 Vec3 LineRenderer::WorldPosition(int index) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -22,6 +23,9 @@ class LineRenderer : public Component {
   Vec3 GetPosition(int index) const;           // out of range: origin
   void SetPositions(const std::vector<Vec3>& positions);
   const std::vector<Vec3>& positions() const { return positions_; }
+  // Whether every point is the same one (a line that draws nothing), found again only after
+  // the points change.
+  bool collapsed() const;
 
   float startWidth = 0.1f;
   float endWidth = 0.1f;
@@ -45,6 +49,7 @@ class LineRenderer : public Component {
  private:
   friend class LiveList<LineRenderer>;
   std::vector<Vec3> positions_;
+  mutable std::int8_t collapsed_ = -1;  // -1: not known since the points changed
   int liveSlot_ = -1;
 };
 

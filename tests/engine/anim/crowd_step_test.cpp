@@ -82,5 +82,40 @@ TEST_F(CrowdStepTest, BodyThatGoesAwayIsLetGoWithAWarning) {
       << "the state machine runs on";
 }
 
+// Animators with listeners step first, on the main thread, and their listeners may change
+// clones that were to step on workers: what they set must show as if set before the frame.
+TEST_F(CrowdStepTest, ChangesMadeByListenersEarlierInTheFrameAreHonoured) {
+  engine::Animator* leader = MakeCharacter(Body::Model, "Leader")->GetComponent<engine::Animator>();
+  engine::GameObject* aimed = MakeCharacter(Body::Model, "Aimed");
+  engine::GameObject* reference = MakeCharacter(Body::Model, "Reference");
+  engine::GameObject* plain = MakeCharacter(Body::Model, "Plain");
+  engine::Animator* listened =
+      MakeCharacter(Body::Model, "Listened")->GetComponent<engine::Animator>();
+  const engine::Vec3 goal(0.8f, 2.4f, 0.6f);
+  auto aim = [&](engine::GameObject* g) {
+    auto* a = g->GetComponent<engine::Animator>();
+    a->SetIKPosition(engine::AvatarIKGoal::RightHand, goal);
+    a->SetIKPositionWeight(engine::AvatarIKGoal::RightHand, 1.0f);
+  };
+  bool entered = false;
+  leader->AddStateEnterListener([&](engine::Animator&, int, const engine::AnimatorState&) {
+    aim(aimed);
+    listened->AddStateEnterListener(
+        [&](engine::Animator&, int, const engine::AnimatorState&) { entered = true; });
+    listened->SetTrigger("Swing");
+  });
+  StepFrames(2);
+  aim(reference);
+  leader->SetTrigger("Run");
+  StepFrames(1);
+  EXPECT_TRUE(entered) << "the new listener heard the swing start in the same frame";
+  EXPECT_TRUE(listened->IsInTransition());
+  auto hand = [](engine::GameObject* g) {
+    return g->GetComponent<engine::CharacterRig>()->BoneWorldPosition(engine::Bone::HandR);
+  };
+  EXPECT_EQ(hand(aimed), hand(reference));
+  EXPECT_GT(engine::Distance(hand(aimed), hand(plain)), 0.05f) << "the goal did bend the arm";
+}
+
 }  // namespace
 }  // namespace rs_test

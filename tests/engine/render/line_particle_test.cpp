@@ -44,6 +44,25 @@ TEST_F(LineRendererTest, PositionsCanBeSetOneByOneAndBadIndicesAreRefused) {
   EXPECT_EQ(l->positionCount(), 0);
 }
 
+// A rope held in the hand (every point in one place) draws nothing; any edit that moves a
+// point apart, by either setter or by growing, draws it again, and back together it is gone.
+TEST_F(LineRendererTest, PointsInOnePlaceDrawNothingUntilOneMoves) {
+  MakeCamera({0, 0, -10});
+  auto* rope = Line({{1, 1, 0}, {1, 1, 0}});
+  auto drawn = [&] { return Build().lineVertices.size(); };
+  EXPECT_EQ(drawn(), 0u);
+  rope->SetPosition(1, {1, 3, 0});
+  EXPECT_EQ(drawn(), 4u);
+  rope->SetPosition(1, {1, 1, 0});
+  EXPECT_EQ(drawn(), 0u);
+  rope->setPositionCount(3);  // the new point is at the origin
+  EXPECT_EQ(drawn(), 6u);
+  rope->SetPositions({{2, 0, 0}, {2, 0, 0}, {2, 0, 0}});
+  EXPECT_EQ(drawn(), 0u);
+  rope->SetPositions({{2, 0, 0}, {2, 0, 0}, {2, 1, 0}});
+  EXPECT_EQ(drawn(), 6u);
+}
+
 TEST_F(LineRendererTest, RibbonsFaceTheCameraWithWidthsRunningFromStartToEnd) {
   MakeCamera({0, 0, -10});
   auto* rope = Line({{0, -1, 0}, {0, 0, 0}, {0, 3, 0}});
