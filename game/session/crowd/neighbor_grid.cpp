@@ -374,22 +374,20 @@ constexpr int kChunk = 256;
 
 }  // namespace
 
-void NeighborGrid::MergeCandidates(std::uint32_t* at, std::uint32_t* head,
-                                   const std::uint32_t* runEnd, int runCount, int count, float* cx,
-                                   float* cy, float* cz, float (*cxyz)[4]) const {
+void NeighborGrid::MergeCandidates(std::uint32_t* at, std::uint64_t* head,
+                                   const std::uint32_t* runEnd, int count, float* cx, float* cy,
+                                   float* cz, float (*cxyz)[4]) const {
   for (int c = 0; c < count; ++c) {
-    // The smallest head, picked without branches, which would go either way at random.
-    int best = 0;
-    std::uint32_t key = head[0];
-    for (int r = 1; r < runCount; ++r) {
-      const bool less = head[r] < key;
-      key = less ? head[r] : key;
-      best = less ? r : best;
-    }
+    // The smallest head by a tree of minima without branches (which would go either way at
+    // random); each head carries its run in its low bits.
+    const std::uint64_t a = std::min(head[0], head[1]), b = std::min(head[2], head[3]);
+    const std::uint64_t d = std::min(head[4], head[5]), e = std::min(head[6], head[7]);
+    const std::uint64_t smallest = std::min(std::min(std::min(a, b), std::min(d, e)), head[8]);
+    const int best = static_cast<int>(smallest & 15u);
     const std::uint32_t m = at[best]++;
     // index_ has a spare entry at the end, so the load is in bounds either way.
-    const std::uint32_t following = index_[at[best]];
-    head[best] = at[best] < runEnd[best] ? following : 0xffffffffu;
+    const std::uint64_t following = (static_cast<std::uint64_t>(index_[at[best]]) << 4) | best;
+    head[best] = at[best] < runEnd[best] ? following : ~std::uint64_t{0};
     cx[c] = cxyz[c][0] = xs_[m];
     cy[c] = cxyz[c][1] = ys_[m];
     cz[c] = cxyz[c][2] = zs_[m];
@@ -399,7 +397,7 @@ void NeighborGrid::MergeCandidates(std::uint32_t* at, std::uint32_t* head,
 
 void NeighborGrid::DenseSums(std::size_t first, std::size_t last, engine::Vec3* sums) const {
   const std::int32_t cell = static_cast<std::int32_t>(cell_[first]);
-  std::uint32_t runStart[9], runEnd[9];
+  std::uint32_t runStart[9] = {}, runEnd[9] = {};
   int runCount = 0;
   for (std::int32_t dr = -1; dr <= 1; ++dr) {
     for (std::int32_t dc = -1; dc <= 1; ++dc) {
@@ -439,16 +437,19 @@ void NeighborGrid::DenseSums(std::size_t first, std::size_t last, engine::Vec3* 
       sx[m] = sy[m] = sz[m] = 0.0f;
     }
     // Each run's next slot and its member's index; an exhausted run's index is past all.
-    std::uint32_t at[9], head[9];
-    for (int r = 0; r < runCount; ++r) {
+    std::uint32_t at[9];
+    std::uint64_t head[9];
+    for (int r = 0; r < 9; ++r) {
       at[r] = runStart[r];
-      head[r] = index_[at[r]];
+      head[r] = r < runCount ? (static_cast<std::uint64_t>(index_[at[r]]) << 4) |
+                                   static_cast<std::uint64_t>(r)
+                             : ~std::uint64_t{0};
     }
     for (std::uint32_t done = 0; done < candidates;) {
       // The next chunk of candidates in ascending index: each cell's run is ascending.
       const int filled = static_cast<int>(std::min<std::uint32_t>(kChunk, candidates - done));
       done += static_cast<std::uint32_t>(filled);
-      MergeCandidates(at, head, runEnd, runCount, filled, cx, cy, cz, cxyz);
+      MergeCandidates(at, head, runEnd, filled, cx, cy, cz, cxyz);
       for (int c = filled; c < filled + 4; ++c)
         cx[c] = cy[c] = cz[c] = cxyz[c][0] = cxyz[c][1] = cxyz[c][2] = cxyz[c][3] = nan;
       for (int m = 0; m < lanesUsed; m += 4) {

@@ -51,12 +51,12 @@ class NeighborGrid {
   void DenseSums(std::size_t first, std::size_t last, engine::Vec3* sums) const;
   // DenseSums on eight lanes, for processors that have them.
   void DenseSumsWide(std::size_t first, std::size_t last, engine::Vec3* sums) const;
-  // The next `count` candidates of a merge of ascending runs (at[r] their next slots, head[r]
-  // those slots' members, past all indices once a run is done), in ascending index: their
-  // coordinates by axis and by candidate.
-  void MergeCandidates(std::uint32_t* at, std::uint32_t* head, const std::uint32_t* runEnd,
-                       int runCount, int count, float* cx, float* cy, float* cz,
-                       float (*cxyz)[4]) const;
+  // The next `count` candidates of a merge of up to nine ascending runs, in ascending index:
+  // their coordinates by axis and by candidate. at[r] is run r's next slot; head[r] that
+  // slot's member index shifted left by four with r in the low bits, all ones for a run that
+  // is done or unused.
+  void MergeCandidates(std::uint32_t* at, std::uint64_t* head, const std::uint32_t* runEnd,
+                       int count, float* cx, float* cy, float* cz, float (*cxyz)[4]) const;
   // Members in the nine cells around `cell`.
   std::uint32_t CandidatesAround(std::uint32_t cell) const;
   // fn(m) for every sorted slot m in the nine cells around member k, ascending in index.

@@ -39,14 +39,13 @@ __attribute__((target("avx2"))) inline int Append(std::int32_t* list, int n, int
   return n + kCount[high];
 }
 
-__attribute__((target("avx2"))) inline int Neighbours(__m256 px, __m256 py, __m256 pz, __m256 qx,
-                                                      __m256 qy, __m256 qz, __m256 reach,
-                                                      __m256 tiny) {
-  const __m256 ex = _mm256_sub_ps(px, qx), ey = _mm256_sub_ps(py, qy), ez = _mm256_sub_ps(pz, qz);
-  const __m256 sq = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey)),
-                                  _mm256_mul_ps(ez, ez));
-  return _mm256_movemask_ps(
-      _mm256_and_ps(_mm256_cmp_ps(sq, reach, _CMP_LE_OQ), _mm256_cmp_ps(sq, tiny, _CMP_GT_OQ)));
+// The lanes within reach over x and z: a superset of those within reach in space (adding a
+// square never lowers a rounded sum), at two coordinates' cost.
+__attribute__((target("avx2"))) inline int WithinReach(__m256 px, __m256 pz, __m256 qx, __m256 qz,
+                                                       __m256 reach) {
+  const __m256 ex = _mm256_sub_ps(px, qx), ez = _mm256_sub_ps(pz, qz);
+  const __m256 sq = _mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ez, ez));
+  return _mm256_movemask_ps(_mm256_cmp_ps(sq, reach, _CMP_LE_OQ));
 }
 
 }  // namespace
@@ -55,7 +54,7 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
                                                                  std::size_t last,
                                                                  engine::Vec3* sums) const {
   const std::int32_t cell = static_cast<std::int32_t>(cell_[first]);
-  std::uint32_t runStart[9], runEnd[9];
+  std::uint32_t runStart[9] = {}, runEnd[9] = {};
   int runCount = 0;
   for (std::int32_t dr = -1; dr <= 1; ++dr) {
     for (std::int32_t dc = -1; dc <= 1; ++dc) {
@@ -90,30 +89,30 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
       self[m] = real ? static_cast<std::int32_t>(index_[k]) : -1;
       sx[m] = sy[m] = sz[m] = 0.0f;
     }
-    std::uint32_t at[9], head[9];
-    for (int r = 0; r < runCount; ++r) {
+    std::uint32_t at[9];
+    std::uint64_t head[9];
+    for (int r = 0; r < 9; ++r) {
       at[r] = runStart[r];
-      head[r] = index_[at[r]];
+      head[r] = r < runCount ? (static_cast<std::uint64_t>(index_[at[r]]) << 4) |
+                                   static_cast<std::uint64_t>(r)
+                             : ~std::uint64_t{0};
     }
     for (std::uint32_t done = 0; done < candidates;) {
       const int filled = static_cast<int>(std::min<std::uint32_t>(kChunk, candidates - done));
       done += static_cast<std::uint32_t>(filled);
-      MergeCandidates(at, head, runEnd, runCount, filled, cx, cy, cz, cxyz);
+      MergeCandidates(at, head, runEnd, filled, cx, cy, cz, cxyz);
       for (int c = filled; c < filled + 8; ++c)
         cx[c] = cy[c] = cz[c] = cxyz[c][0] = cxyz[c][1] = cxyz[c][2] = cxyz[c][3] = nan;
       for (int m = 0; m < lanesUsed; m += 8) {
         int count[8], longest = 0;
         for (int l = 0; l < 8; l += 2) {
-          const __m256 ax = _mm256_set1_ps(px[m + l]), ay = _mm256_set1_ps(py[m + l]),
-                       az = _mm256_set1_ps(pz[m + l]);
-          const __m256 bx = _mm256_set1_ps(px[m + l + 1]), by = _mm256_set1_ps(py[m + l + 1]),
-                       bz = _mm256_set1_ps(pz[m + l + 1]);
+          const __m256 ax = _mm256_set1_ps(px[m + l]), az = _mm256_set1_ps(pz[m + l]);
+          const __m256 bx = _mm256_set1_ps(px[m + l + 1]), bz = _mm256_set1_ps(pz[m + l + 1]);
           int na = 0, nb = 0;
           for (int c = 0; c < filled; c += 8) {
-            const __m256 qx = _mm256_load_ps(&cx[c]), qy = _mm256_load_ps(&cy[c]),
-                         qz = _mm256_load_ps(&cz[c]);
-            na = Append(hit[l], na, c, Neighbours(ax, ay, az, qx, qy, qz, reach, tiny));
-            nb = Append(hit[l + 1], nb, c, Neighbours(bx, by, bz, qx, qy, qz, reach, tiny));
+            const __m256 qx = _mm256_load_ps(&cx[c]), qz = _mm256_load_ps(&cz[c]);
+            na = Append(hit[l], na, c, WithinReach(ax, az, qx, qz, reach));
+            nb = Append(hit[l + 1], nb, c, WithinReach(bx, bz, qx, qz, reach));
           }
           count[l] = na;
           count[l + 1] = nb;
@@ -149,7 +148,10 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
                        ez = _mm256_sub_ps(oz, qz);
           const __m256 sq = _mm256_add_ps(
               _mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey)), _mm256_mul_ps(ez, ez));
-          const __m256 take = _mm256_cmp_ps(sq, reach, _CMP_LE_OQ);  // false for the padding
+          // Within reach and not within 1e-5 (whose zero vectors add nothing); false for the
+          // padding.
+          const __m256 take = _mm256_and_ps(_mm256_cmp_ps(sq, reach, _CMP_LE_OQ),
+                                            _mm256_cmp_ps(sq, tiny, _CMP_GT_OQ));
           const __m256 inv = _mm256_div_ps(one, _mm256_sqrt_ps(sq));
           ax = _mm256_add_ps(ax, _mm256_and_ps(take, _mm256_mul_ps(ex, inv)));
           ay = _mm256_add_ps(ay, _mm256_and_ps(take, _mm256_mul_ps(ey, inv)));
