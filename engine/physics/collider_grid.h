@@ -222,29 +222,35 @@ void ColliderGrid::QueryRay(CastFilter& filter, bool withTriggers, Fn&& fn) cons
   const Vec3 d = filter.direction();
   const float along = std::max(std::fabs(d.x), std::fabs(d.z));
   const int cx = CellX(o.x), cz = CellZ(o.z);
+  // The cuts change only when a drain visits something, so they are made anew after one.
+  Cut cut(filter, withTriggers);
+  auto drainAndCut = [&] {
+    const int before = count;
+    drain();
+    if (before > 0) cut = Cut(filter, withTriggers);
+  };
   auto gather = [&](int z, int xa, int xb) {
     const std::uint32_t* row = start_.data() + static_cast<std::size_t>(z) * nx_;
     for (std::uint32_t k = row[xa], end = row[xb + 1]; k < end;) {
       const std::uint32_t to = std::min<std::uint32_t>(end, k + (kBatch - count) / 4 * 4);
-      count = Gather(k, to, Cut(filter, withTriggers), distances, found, count);
+      count = Gather(k, to, cut, distances, found, count);
       k = to;
-      if (kBatch - count < 4) drain();
+      if (kBatch - count < 4) drainAndCut();
     }
   };
-  for (int ring = 0;; ++ring) {
-    drain();
-    if (ring > 0) {
-      const float gap = static_cast<float>(ring - 1) * cell_ - reach_ - slack_;
-      if (filter.maxT() == 0.0f && gap > filter.touchCut()) return;
-      if (filter.finite() && gap > filter.maxT() * along + filter.grow()) return;
-      clip();
-    }
+  // The origin's cell and the ring around it first, row by row.
+  for (int z = std::max(z0, cz - 1); z <= std::min(z1, cz + 1); ++z) {
+    const int xa = std::max(x0, cx - 1), xb = std::min(x1, cx + 1);
+    if (xa <= xb) gather(z, xa, xb);
+  }
+  for (int ring = 2;; ++ring) {
+    drainAndCut();
+    const float gap = static_cast<float>(ring - 1) * cell_ - reach_ - slack_;
+    if (filter.maxT() == 0.0f && gap > filter.touchCut()) return;
+    if (filter.finite() && gap > filter.maxT() * along + filter.grow()) return;
+    clip();
     if (cx - ring < x0 && cx + ring > x1 && cz - ring < z0 && cz + ring > z1) return;
     const int xa = std::max(x0, cx - ring), xb = std::min(x1, cx + ring);
-    if (ring == 0) {
-      if (xa <= xb && cz >= z0 && cz <= z1) gather(cz, cx, cx);
-      continue;
-    }
     if (xa <= xb) {
       if (cz - ring >= z0) gather(cz - ring, xa, xb);
       if (cz + ring <= z1) gather(cz + ring, xa, xb);

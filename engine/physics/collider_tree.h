@@ -151,9 +151,10 @@ void ColliderTree::QueryRay(Vec3 o, Vec3 d, float maxT, float grow, bool withTri
     filter.Lower(fn(it.slot, it.id, filter.maxT()));
   };
   if (filter.boxOnly() && !wide_.empty()) {
-    QueryShort(filter, [&](const Node& leaf) {
-      for (std::uint32_t i = leaf.first; i < leaf.first + leaf.count; ++i) visitItem(items_[i]);
-    });
+    if (filter.Passes(nodes_[0].box))
+      QueryShort(filter, [&](const Node& leaf) {
+        for (std::uint32_t i = leaf.first; i < leaf.first + leaf.count; ++i) visitItem(items_[i]);
+      });
   } else if (!nodes_.empty()) {
     std::uint32_t stack[kMaxDepth + 2];
     int top = 0;

@@ -29,9 +29,6 @@ SphereCastCommand Command(Vec3 origin, float radius, Vec3 direction, float dista
   return c;
 }
 
-// Below this many casts a batch runs in command order.
-constexpr std::size_t kOrderedBatch = 1024;
-
 }  // namespace
 
 RigidBody* RaycastHit::rigidbody() const {
@@ -110,27 +107,18 @@ void Physics::SphereCastBatch(const std::vector<SphereCastCommand>& commands,
   std::uint32_t mask = 0;
   for (const SphereCastCommand& c : commands) mask |= c.layerMask;
   // Everything the casts read is brought up to date here; the workers only read.
-  auto& state = Ready(mask, true);
+  const auto& state = Ready(mask, true);
   results.resize(commands.size());
-  // Large batches run neighbours together, so what one cast reads is in cache for the next.
-  const std::uint32_t* order =
-      commands.size() >= kOrderedBatch
-          ? state.castOrder().Sort(&commands.data()->origin, commands.size(),
-                                   sizeof(SphereCastCommand))
-          : nullptr;
   // One pointer captured: std::function keeps the body in place instead of on the heap.
   struct Batch {
     const physics_detail::WorldState* state;
     const SphereCastCommand* commands;
     RaycastHit* results;
-    const std::uint32_t* order;  // null: as they come
-  } batch{&state, commands.data(), results.data(), order};
+  } batch{&state, commands.data(), results.data()};
   Jobs::ParallelForRange(commands.size(), std::max<std::size_t>(1, minCommandsPerJob),
                          [b = &batch](std::size_t begin, std::size_t end) {
-                           for (std::size_t k = begin; k < end; ++k) {
-                             const std::size_t i = b->order ? b->order[k] : k;
+                           for (std::size_t i = begin; i < end; ++i)
                              b->state->CastOne(b->commands[i], b->results[i]);
-                           }
                          });
 }
 

@@ -19,7 +19,6 @@
 
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
-#include "engine/physics/cast_order.h"
 #include "engine/physics/collider_tree.h"
 #include "engine/physics/mesh_data.h"
 #include "engine/physics/physics.h"
@@ -130,8 +129,6 @@ class WorldState {
   bool SearchedOnGrid(int layer) const {
     return layer >= 0 && layer < 32 && trees_[layer].onGrid();
   }
-  // Scratch of the cast batches (main thread).
-  CastOrder& castOrder() { return castOrder_; }
 
   // Simulation side.
   void Step(float dt);
@@ -230,7 +227,6 @@ class WorldState {
   std::uint32_t usedLayers_ = 0;
   std::size_t colliderCount_ = 0;
   std::unordered_map<GameObject*, std::vector<std::uint32_t>> slotsByObject_;
-  CastOrder castOrder_;
 
   // Simulation side.
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
