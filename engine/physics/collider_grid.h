@@ -87,7 +87,9 @@ class ColliderGrid {
   std::vector<std::uint32_t> tag_;  // slot | kTrigger
   std::vector<std::int64_t> ids_;
   std::vector<ColliderItem> large_;
-  std::vector<std::uint32_t> cellOf_;  // scratch while filing
+  // Scratch while filing, by item.
+  std::vector<std::uint32_t> cellOf_;
+  std::vector<float> centreX_, centreZ_, extent_;
 };
 
 template <class Fn>
