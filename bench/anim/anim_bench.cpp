@@ -55,6 +55,7 @@ BENCHMARK(BM_AnimateCrowd)
     ->Args({3000, kModel, 0, 0})
     ->Args({3000, kModel, 1, 1})
     ->Args({3000, kModel, 1, 0})
+    ->Args({10000, kModel, 0, 2})
     ->Args({300, kHierarchy, 0, 0})
     ->Args({300, kHierarchy, 1, 0})
     ->Unit(benchmark::kMicrosecond);

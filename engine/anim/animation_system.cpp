@@ -72,6 +72,11 @@ const std::vector<Animator*>& AnimationSystem::live() {
   return S().live;
 }
 
+void AnimationSystem::PrefetchRig(const CharacterRig* rig) {
+  // Only what stepping reads: the binding and the renderer, at the end of the slot table.
+  if (rig) Prefetch<128>(&rig->sharesPoses_);
+}
+
 void AnimationSystem::NoteWay(const Animator& a) {
   if (a.liveSlot_ < 0) return;
   S().liveWay[static_cast<std::size_t>(a.liveSlot_)] = !a.CanStepAlone() ? kMain
@@ -121,7 +126,7 @@ void AnimationSystem::Step(float deltaTime) {
       [&s, deltaTime](std::size_t i) {
         // A crowd's animators and rigs lie all over the heap: ask for them a few steps ahead.
         if (i + 2 * kAhead < s.parallel.size()) Prefetch(s.parallel[i + 2 * kAhead]);
-        if (i + kAhead < s.parallel.size()) Prefetch(s.parallel[i + kAhead]->rig_);
+        if (i + kAhead < s.parallel.size()) PrefetchRig(s.parallel[i + kAhead]->rig_);
         Animator& a = *s.parallel[i];
         a.StepAlone(deltaTime);
         if (a.deferred_ != Animator::Deferred::None) {

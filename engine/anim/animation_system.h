@@ -4,6 +4,7 @@
 namespace engine {
 
 class Animator;
+class CharacterRig;
 
 // Steps every enabled animator once per frame, after Update, the routines and the tweens,
 // and before LateUpdate. Installs its frame hook when the first animator is enabled (and
@@ -20,6 +21,7 @@ class AnimationSystem {
  private:
   // Notes how `animator` steps next frame, where it has just stepped (its memory at hand).
   static void NoteWay(const Animator& animator);
+  static void PrefetchRig(const CharacterRig* rig);
 };
 
 }  // namespace engine
