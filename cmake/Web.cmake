@@ -20,3 +20,11 @@ set_property(TARGET ropeswarm APPEND PROPERTY LINK_DEPENDS "${_web}/shell.html"
 get_target_property(_app_sources ropeswarm SOURCES)
 list(REMOVE_ITEM _app_sources main.cpp)
 set_property(TARGET ropeswarm PROPERTY SOURCES ${_app_sources} main_web.cpp)
+
+# The physics queries as compiled for the browser, run under node by scripts/web-test.
+add_executable(web_physics_check "${PROJECT_SOURCE_DIR}/tests/web/physics_queries_check.cpp")
+target_link_libraries(web_physics_check PRIVATE engine_physics)
+target_compile_options(web_physics_check PRIVATE ${RS_WARNINGS})
+target_link_options(web_physics_check PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0
+                    -sALLOW_MEMORY_GROWTH=1)
+set_target_properties(web_physics_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/checks")

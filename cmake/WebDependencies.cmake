@@ -36,8 +36,12 @@ set(RS_PLATFORM_WARNINGS -Wno-overloaded-virtual -Wno-unused-private-field
     -Wno-potentially-evaluated-expression)
 # Wasm SIMD runs the SSE2 paths of the hot loops (emscripten maps the intrinsics).
 add_compile_options(-msimd128 -msse2)
-# Coroutines hand over to each other with tail calls.
-add_compile_options(-mtail-call)
+# Coroutines hand over to each other with tail calls (the calls they must make as such).
+# Clang 14 turns other calls in tail position into tail calls too, and for arguments passed
+# by value it copies them into the caller's frame, which the tail call has already given
+# back: the callee reads whatever its own frame wrote there (a box query's centre, say).
+# Sibling-call optimisation off leaves only the coroutines' tail calls.
+add_compile_options(-mtail-call -fno-optimize-sibling-calls)
 add_link_options(-mtail-call)
 # Content and records that fail to parse are reported through exceptions: native wasm ones.
 add_compile_options(-fwasm-exceptions)
@@ -46,6 +50,7 @@ add_link_options(-fwasm-exceptions)
 rs_web_imported(SDL2::SDL2 LIBS SDL2 INCLUDES "${RS_WEB_DEPS}/include/SDL2;${RS_WEB_DEPS}/include")
 rs_web_imported(SQLite::SQLite3 LIBS sqlite3 INCLUDES "${RS_WEB_DEPS}/include" LINK_OPTIONS "-lidbfs.js")
 rs_web_imported(PkgConfig::SAMPLERATE LIBS samplerate INCLUDES "${RS_WEB_DEPS}/include")
+rs_web_imported(PkgConfig::VORBISFILE LIBS vorbisfile vorbis ogg INCLUDES "${RS_WEB_DEPS}/include")
 rs_web_imported(rs::bullet LIBS BulletDynamics BulletCollision LinearMath
                 INCLUDES "${RS_WEB_DEPS}/include/bullet")
 rs_web_imported(OpenGL::GL LINK_OPTIONS "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2")

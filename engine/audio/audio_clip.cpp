@@ -161,8 +161,12 @@ std::vector<AudioClipPtr> AudioClip::LoadAll(const std::vector<std::string>& res
       decoded[apart[i]] = DecodeFile(resourcePaths[missing[apart[i]]]);
     }
   };
+#ifdef __EMSCRIPTEN__
+  const std::size_t helpers = 0;  // the page has no threads
+#else
   const std::size_t helpers = std::min<std::size_t>(
       {apart.size() / 2, std::max(std::thread::hardware_concurrency(), 1u) - 1, 3});
+#endif
   std::vector<std::thread> threads;
   for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(decodeApart);
   for (std::size_t k : here) decoded[k] = DecodeFile(resourcePaths[missing[k]]);

@@ -3,4 +3,10 @@
 mergeInto(LibraryManager.library, {
   ropeswarm_sdl_helpers__deps: ['$autoResumeAudioContext', '$dynCall'],
   ropeswarm_sdl_helpers: function () {},
+  // SDL sizes the drawing surface by this ratio. Phones report 3 or more, where the picture
+  // at 2 looks the same and costs less than half the pixels.
+  emscripten_get_device_pixel_ratio: function () {
+    var ratio = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0;
+    return Math.min(ratio, 2.0);
+  },
 });

@@ -49,15 +49,18 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // One copy to IndexedDB at a time; writes during a copy are picked up by one more.
   var persisting = false;
   var persistAgain = false;
+  var persistFailed = false;
   Module.rsPersistData = function () {
     if (persisting) {
       persistAgain = true;
       return;
     }
     persisting = true;
+    persistFailed = false;
     FS.syncfs(false, function (error) {
       persisting = false;
       if (error) {
+        persistFailed = true;
         console.warn('ropeswarm: cannot store the data: ' + error);
       } else if (!persistAgain) {
         console.log('ropeswarm: data stored');
@@ -67,6 +70,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         Module.rsPersistData();
       }
     });
+  };
+
+  // Whether every write so far has reached IndexedDB (the web test closes the tab on it).
+  Module.rsDataSettled = function () {
+    return !persisting && !persistAgain && !persistFailed;
   };
 
   var tapTime = 0;

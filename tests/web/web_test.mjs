@@ -1,8 +1,10 @@
 // The browser build in a real headless Chromium, driven over its DevTools protocol: the page is
 // served from 127.0.0.1, shown at a phone's portrait size with touch and started with a tap.
-// A stored level must survive leaving the page and loading it again, a tap on the start button
-// must reach the game as the finger, and the bot must win level 1 (read from the console
-// trace); screenshots of the menu and of play go to the output folder with the console lines.
+// A stored level must survive closing the tab and opening the page again (each write reaches
+// IndexedDB by itself), the drawing surface must keep to at most twice the page's pixels on a
+// 3x phone, a tap on the start button must reach the game as the finger, and the bot must win
+// level 1 (read from the console trace); screenshots of the menu and of play go to the output
+// folder with the console lines and the bot's trace.
 //
 // node --experimental-websocket tests/web/web_test.mjs <page folder> <output folder>
 import { spawn } from 'node:child_process';
@@ -15,6 +17,7 @@ const pageDir = resolve(process.argv[2] || 'build/web');
 const outDir = resolve(process.argv[3] || 'build/web-test');
 const browser = process.env.RS_CHROMIUM || 'chromium';
 const phone = { width: 390, height: 844, deviceScaleFactor: 1, mobile: true };
+const maxPixelRatio = 2;
 const levelTimeout = Number(process.env.RS_WEB_TEST_LEVEL_SECONDS || 240) * 1e3;
 
 function fail(message) {
@@ -77,16 +80,25 @@ class Page {
       }
     });
   }
+  // A new tab of the browser, as a player opens one.
   static async open(browserUrl) {
     const port = new URL(browserUrl).port;
-    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-    const target = targets.find((t) => t.type === 'page');
+    const target = await (await fetch(`http://127.0.0.1:${port}/json/new?about:blank`,
+                                      { method: 'PUT' })).json();
     const socket = new WebSocket(target.webSocketDebuggerUrl);
     await new Promise((done, reject) => {
       socket.addEventListener('open', done);
       socket.addEventListener('error', reject);
     });
-    return new Page(socket);
+    const page = new Page(socket);
+    page.port = port;
+    page.targetId = target.id;
+    return page;
+  }
+  // Closes the tab as a player does: no unload work of the page's own is waited for.
+  async closeTab() {
+    this.socket.close();
+    await fetch(`http://127.0.0.1:${this.port}/json/close/${this.targetId}`);
   }
   send(method, params = {}) {
     const id = this.next++;
@@ -176,30 +188,50 @@ async function main() {
   const { child, url } = await startBrowser(profile);
   let page;
   let log;
-  try {
+  const logs = [];
+  // A tab at the phone's size (at `scale` device pixels per page pixel) with touch.
+  async function openTab(scale) {
     page = await Page.open(url);
     log = new ConsoleLog(page);
+    logs.push(log);
     await page.send('Runtime.enable');
     await page.send('Page.enable');
-    await page.send('Emulation.setDeviceMetricsOverride', phone);
+    await page.send('Emulation.setDeviceMetricsOverride', { ...phone, deviceScaleFactor: scale });
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
-
-    // 1. The stored level survives a reload: the page starts at level 3 (the flag stores it),
-    // goes to the background (the game pauses and stores its record, the page copies the
-    // data to IndexedDB) and is loaded again without the flag.
+  }
+  async function evaluate(expression) {
+    const { result } = await page.send('Runtime.evaluate', { expression, returnByValue: true });
+    return result.value;
+  }
+  try {
+    // 1. The stored level survives closing the tab: a tab on a 3x phone starts the page at
+    // level 3 (the flag stores it); once every write has reached IndexedDB (nothing else, no
+    // pause nor blur, copies it there) the tab is closed and the page opened in a new one.
+    await openTab(3);
     const first = await load(page, log, `${base}?level=3&seed=1&trace`);
     console.log('web-test: ' + first);
     await log.waitFor((l) => l.startsWith('{"frame"') && /"level":3\b/.test(l), 'at level 3', 30e3);
-    log.clear();
-    await page.send('Runtime.evaluate', { expression: "window.dispatchEvent(new Event('blur'))" });
-    await log.waitFor((l) => l === 'ropeswarm: data stored', '"ropeswarm: data stored"', 30e3);
+    const surface = await evaluate(
+      '[document.getElementById("canvas").width, document.getElementById("canvas").height]');
+    const wanted = [phone.width * maxPixelRatio, phone.height * maxPixelRatio];
+    if (surface[0] !== wanted[0] || surface[1] !== wanted[1]) {
+      fail(`on a 3x phone the drawing surface is ${surface.join(' x ')}, not ${wanted.join(' x ')}`);
+    }
+    console.log(`web-test: the drawing surface on a 3x phone is ${surface.join(' x ')}`);
+    const settledBy = Date.now() + 30e3;
+    while (!(await evaluate('Module.rsDataSettled()'))) {
+      if (Date.now() > settledBy) fail('the stored data did not reach IndexedDB within 30 s');
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    await page.closeTab();
+    await openTab(1);
     const second = await load(page, log, `${base}?trace&seed=1`);
-    console.log('web-test: after reload: ' + second);
+    console.log('web-test: in a new tab: ' + second);
     const kept = await log.waitFor((l) => l.startsWith('{"frame"') && /"level":\d+/.test(l),
                                    'with a level', 30e3);
     const level = JSON.parse(kept).level;
-    if (level !== 3) fail(`after the reload the game is at level ${level}, not 3`);
-    console.log('web-test: the reload kept level 3');
+    if (level !== 3) fail(`in a new tab the game is at level ${level}, not 3`);
+    console.log('web-test: closing the tab kept level 3');
     await new Promise((r) => setTimeout(r, 1500));
     await screenshot(page, 'menu.png');
     // 2. A tap on the start button (the lower part of the main menu) reaches the game.
@@ -216,13 +248,16 @@ async function main() {
     const won = await log.waitFor((l) => l.startsWith('{"frame"') && /"outcome":"win"/.test(l) &&
                                          /"level":1\b/.test(l), 'with level 1 won', levelTimeout);
     console.log('web-test: level 1 won: ' + won.slice(0, 160));
+    writeFileSync(join(outDir, 'trace.jsonl'),
+                  log.lines.filter((l) => l.startsWith('{"frame"')).join('\n') + '\n');
     await log.waitFor((l) => l.startsWith('{"frame"') && /"level":2\b/.test(l), 'at level 2', 60e3);
     console.log('web-test: PASS');
   } catch (error) {
     if (!process.exitCode) console.error('web-test: FAIL: ' + error.message);
     process.exitCode = 1;
   } finally {
-    if (log) writeFileSync(join(outDir, 'console.txt'), log.all.join('\n') + '\n');
+    writeFileSync(join(outDir, 'console.txt'),
+                  logs.map((l, i) => `--- tab ${i + 1}\n` + l.all.join('\n')).join('\n') + '\n');
     if (page) page.close();
     const exited = new Promise((r) => child.once('exit', r));
     child.kill();
