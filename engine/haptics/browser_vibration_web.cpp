@@ -6,13 +6,16 @@
 
 #include "engine/haptics/browser_vibration.h"
 
-// At global scope, as Emscripten wants its JavaScript functions.
+// At global scope, as Emscripten wants its JavaScript functions. The body is JavaScript:
+// clang-format would split its operators ("===").
+// clang-format off
 EM_JS(void, VibrateInPage, (const unsigned short* steps, int count), {
-  if (typeof navigator == = "undefined" || !navigator.vibrate) return;
+  if (typeof navigator === "undefined" || !navigator.vibrate) return;
   const pattern = [];
   for (let i = 0; i < count; ++i) pattern.push(HEAPU16[(steps >> 1) + i]);
   navigator.vibrate(pattern);
 });
+// clang-format on
 
 namespace engine {
 

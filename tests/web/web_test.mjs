@@ -18,7 +18,7 @@ const outDir = resolve(process.argv[3] || 'build/web-test');
 const browser = process.env.RS_CHROMIUM || 'chromium';
 const phone = { width: 390, height: 844, deviceScaleFactor: 1, mobile: true };
 const maxPixelRatio = 2;
-const levelTimeout = Number(process.env.RS_WEB_TEST_LEVEL_SECONDS || 240) * 1e3;
+const levelTimeout = Number(process.env.RS_WEB_TEST_LEVEL_SECONDS || 480) * 1e3;
 
 function fail(message) {
   console.error('web-test: FAIL: ' + message);
@@ -240,7 +240,12 @@ async function main() {
                       'with the level started by the tap', 30e3);
     console.log('web-test: the tap started the level');
 
-    // 3. The bot plays level 1 from the query string, one 1/60 s step a frame.
+    await new Promise((r) => setTimeout(r, 2000));
+    console.log('web-test: screenshot ' + await screenshot(page, 'level.png'));
+
+    // 3. The bot plays level 1 from the query string, one 1/60 s step a frame. The software
+    // renderer draws a quarter of the pixels (half the ratio), which takes minutes off.
+    await page.send('Emulation.setDeviceMetricsOverride', { ...phone, deviceScaleFactor: 0.5 });
     const third = await load(page, log, `${base}?autoplay&level=1&seed=1&fixedstep&trace`);
     console.log('web-test: ' + third);
     await new Promise((r) => setTimeout(r, 3000));
