@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
@@ -9,6 +11,16 @@ namespace engine {
 
 class GameObject;
 class Transform;
+
+// The per-frame passes a component takes part in. The scene keeps a list per pass of the
+// components whose type overrides that callback, so that the many components without
+// per-frame work (renderers, colliders, rigs) cost nothing each frame.
+enum FramePass : std::uint8_t {
+  kFixedUpdatePass = 1,
+  kUpdatePass = 2,
+  kLateUpdatePass = 4,
+  kAllFramePasses = 7,
+};
 
 // Behaviour attached to a scene object. Lifecycle callbacks, per frame in this order:
 // input -> FixedUpdate and contacts (per fixed step) -> Update -> routines -> tweens ->
@@ -64,6 +76,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class ComponentRegistry;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -71,8 +84,31 @@ class Component : public Object {
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool startQueued_ = false;
   bool destroying_ = false;
+  std::uint8_t passes_ = kAllFramePasses;  // set from the static type where it is known
   std::int64_t order_ = 0;
 };
+
+// True while T keeps Component's empty callback; false when T (or a base between) declares
+// its own or hides it from this code.
+template <class T>
+concept KeepsEmptyFixedUpdate = requires {
+  requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+};
+template <class T>
+concept KeepsEmptyUpdate = requires {
+  requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
+template <class T>
+concept KeepsEmptyLateUpdate = requires {
+  requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
+
+template <class T>
+constexpr std::uint8_t FramePassesOf() {
+  return static_cast<std::uint8_t>((KeepsEmptyFixedUpdate<T> ? 0 : kFixedUpdatePass) |
+                                   (KeepsEmptyUpdate<T> ? 0 : kUpdatePass) |
+                                   (KeepsEmptyLateUpdate<T> ? 0 : kLateUpdatePass));
+}
 
 }  // namespace engine
 

@@ -212,7 +212,11 @@ ComponentRegistry::Builder<T> ComponentRegistry::Register(std::string name) {
   static_assert(std::is_default_constructible_v<T>,
                 "registered components need a default constructor");
   names_.try_emplace(std::type_index(typeid(T)), name);
-  return Builder<T>(Add(std::move(name), [] { return std::unique_ptr<Component>(new T()); }));
+  return Builder<T>(Add(std::move(name), [] {
+    auto made = std::unique_ptr<Component>(new T());
+    made->passes_ = FramePassesOf<T>();
+    return made;
+  }));
 }
 
 }  // namespace engine

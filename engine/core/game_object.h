@@ -43,6 +43,7 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    owned->passes_ = FramePassesOf<T>();
     T* raw = owned.get();
     Attach(std::move(owned));
     return raw;
@@ -131,7 +132,8 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     CollectOwn(out);
-    for (Transform* c : transform_.children()) c->gameObject().CollectInChildren(out, includeInactive);
+    for (Transform* c : transform_.children())
+      c->gameObject().CollectInChildren(out, includeInactive);
   }
 
   Scene* scene_;

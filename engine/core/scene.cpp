@@ -19,7 +19,9 @@ Scene::~Scene() {
   dead_.clear();
 }
 
-Scene& Scene::Active() { return Runtime::Get().scene(); }
+Scene& Scene::Active() {
+  return Runtime::Get().scene();
+}
 
 std::vector<Transform*>& Scene::RootList(const GameObject& object) {
   return object.persistent_ ? persistentRoots_ : roots_;
@@ -51,6 +53,9 @@ GameObject* Scene::CreateInactiveObject(std::string name, Transform* parent) {
 void Scene::Register(Component& c) {
   c.order_ = nextOrder_++;
   components_.push_back(&c);
+  if (c.passes_ & kFixedUpdatePass) fixedUpdates_.push_back(&c);
+  if (c.passes_ & kUpdatePass) updates_.push_back(&c);
+  if (c.passes_ & kLateUpdatePass) lateUpdates_.push_back(&c);
 }
 
 void Scene::QueueStart(Component& c) {
@@ -119,14 +124,16 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
   return out;
 }
 
-std::size_t Scene::objectCount() const { return objects_.size(); }
+std::size_t Scene::objectCount() const {
+  return objects_.size();
+}
 
 template <class F>
-void Scene::ForEachLive(F&& fn) {
-  // Components added during the pass wait for the next one.
-  const std::size_t n = components_.size();
+void Scene::ForEachLive(const std::vector<Component*>& list, F&& fn) {
+  // Components added during the pass wait for the next one; the list may grow meanwhile.
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c || c->destroyed() || !c->live_ || !c->started_) continue;
     fn(*c);
   }
@@ -136,7 +143,8 @@ void Scene::RunPendingStarts() {
   while (!pendingStarts_.empty()) {
     auto batch = std::move(pendingStarts_);
     pendingStarts_.clear();
-    std::sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+    std::sort(batch.begin(), batch.end(),
+              [](Component* a, Component* b) { return a->order_ < b->order_; });
     for (Component* c : batch) {
       c->startQueued_ = false;
       if (c->destroyed() || c->started_) continue;
@@ -148,13 +156,13 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-  ForEachLive([](Component& c) { c.FixedUpdate(); });
+  ForEachLive(fixedUpdates_, [](Component& c) { c.FixedUpdate(); });
 }
 void Scene::RunUpdate() {
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachLive(updates_, [](Component& c) { c.Update(); });
 }
 void Scene::RunLateUpdate() {
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachLive(lateUpdates_, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::SendApplicationPause(bool paused) {
@@ -167,12 +175,17 @@ void Scene::SendApplicationPause(bool paused) {
 
 void Scene::FreeDestroyed() {
   if (deadComponents_ > 0) {
-    std::erase_if(components_, [](Component* c) { return c->destroyed(); });
-    std::erase_if(pendingStarts_, [](Component* c) { return c->destroyed(); });
+    const auto dead = [](Component* c) { return c->destroyed(); };
+    std::erase_if(components_, dead);
+    std::erase_if(fixedUpdates_, dead);
+    std::erase_if(updates_, dead);
+    std::erase_if(lateUpdates_, dead);
+    std::erase_if(pendingStarts_, dead);
     deadComponents_ = 0;
     // Destroyed components on live objects are removed from their owners.
     for (auto& o : objects_) {
-      std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed(); });
+      std::erase_if(o->components_,
+                    [](const std::unique_ptr<Component>& c) { return c->destroyed(); });
     }
   }
   dead_.clear();

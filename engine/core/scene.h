@@ -72,13 +72,17 @@ class Scene {
   void Graveyard(GameObject* object);
   void Walk(const std::function<void(GameObject&)>& fn) const;
   template <class F>
-  void ForEachLive(F&& fn);
+  void ForEachLive(const std::vector<Component*>& list, F&& fn);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> dead_;
   std::vector<Transform*> roots_;
   std::vector<Transform*> persistentRoots_;
-  std::vector<Component*> components_;  // creation order; null after destruction
+  std::vector<Component*> components_;  // creation order
+  // Creation order too, each with only the components whose type has work in that pass.
+  std::vector<Component*> fixedUpdates_;
+  std::vector<Component*> updates_;
+  std::vector<Component*> lateUpdates_;
   std::vector<Component*> pendingStarts_;
   std::int64_t nextOrder_ = 0;
   std::size_t deadComponents_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core_fixture.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 
@@ -17,10 +18,12 @@ TEST_F(CoreTest, CallbacksRunInLoopOrder) {
   EXPECT_EQ(j, (Journal{"a:Awake", "a:OnEnable"}));
   j.clear();
   Step();
-  EXPECT_EQ(j, (Journal{"a:Start", "a:FixedUpdate", "physics", "a:Update", "tweens", "a:LateUpdate", "render"}));
+  EXPECT_EQ(j, (Journal{"a:Start", "a:FixedUpdate", "physics", "a:Update", "tweens", "a:LateUpdate",
+                        "render"}));
   j.clear();
   Step();
-  EXPECT_EQ(j, (Journal{"a:FixedUpdate", "physics", "a:Update", "tweens", "a:LateUpdate", "render"}));
+  EXPECT_EQ(j,
+            (Journal{"a:FixedUpdate", "physics", "a:Update", "tweens", "a:LateUpdate", "render"}));
 }
 
 TEST_F(CoreTest, InactiveObjectDefersAwakeUntilActivated) {
@@ -92,8 +95,48 @@ TEST_F(CoreTest, ComponentAddedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(j, (Journal{"a:FixedUpdate", "a:Update", "n:Awake", "n:OnEnable", "a:LateUpdate"}));
   j.clear();
   Step();
-  EXPECT_EQ(j, (Journal{"n:Start", "a:FixedUpdate", "n:FixedUpdate", "a:Update", "n:Update", "a:LateUpdate",
-                        "n:LateUpdate"}));
+  EXPECT_EQ(j, (Journal{"n:Start", "a:FixedUpdate", "n:FixedUpdate", "a:Update", "n:Update",
+                        "a:LateUpdate", "n:LateUpdate"}));
+}
+
+namespace {
+// Per-frame work given in different ways: none, through a base class, hidden from outside.
+class Inert : public engine::Component {};
+class LateNoter : public engine::Component {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  std::string id;
+  void LateUpdate() override {
+    if (journal) journal->push_back(id + ":LateUpdate");
+  }
+};
+class FromBase : public LateNoter {};
+class Hidden : public engine::Component {
+  void FixedUpdate() override {}
+};
+static_assert(engine::FramePassesOf<Inert>() == 0);
+static_assert(engine::FramePassesOf<Recorder>() == engine::kAllFramePasses);
+static_assert(engine::FramePassesOf<FromBase>() == engine::kLateUpdatePass);
+static_assert(engine::FramePassesOf<Hidden>() == engine::kFixedUpdatePass);
+}  // namespace
+
+TEST_F(CoreTest, EachPassKeepsCreationOrderAcrossTypesAndHowTheyWereMade) {
+  Journal& j = journal;
+  engine::ComponentRegistry::Get().Register<FromBase>("LifecycleFromBase");
+  GameObject* g = scene().CreateObject("g");
+  g->AddComponent<Recorder>(&j, "a");
+  g->AddComponent<Inert>();
+  auto* made = static_cast<FromBase*>(
+      g->AddComponent(engine::ComponentRegistry::Get().Find("LifecycleFromBase")->create()));
+  made->journal = &j;
+  made->id = "b";
+  // Built without its type at hand: every pass, as before.
+  g->AddComponent(std::unique_ptr<engine::Component>(new Recorder(&j, "c")));
+  Step();
+  j.clear();
+  Step();
+  EXPECT_EQ(j, (Journal{"a:FixedUpdate", "c:FixedUpdate", "a:Update", "c:Update", "a:LateUpdate",
+                        "b:LateUpdate", "c:LateUpdate"}));
 }
 
 TEST_F(CoreTest, ApplicationPauseReachesLiveComponentsOncePerChange) {
