@@ -37,15 +37,21 @@ void CrowdCountLabel::Place(const engine::Camera& camera) {
   float spread = 0.0f;
   if (!character_->clones.empty()) {
     // From the clones as they stand now: the crowd step's mean is off on a frame with deaths.
+    // One walk over the clones; the spread is then taken from the packed copy.
     engine::Vec3 sum(0.0f);
-    for (const CloneViewController* clone : character_->clones)
-      sum += clone->transform().position();
+    spots_.clear();
+    for (const CloneViewController* clone : character_->clones) {
+      const engine::Vec3 p = clone->transform().position();
+      sum += p;
+      spots_.emplace_back(p.x, p.z);
+    }
     const engine::Vec3 mean = sum / static_cast<float>(character_->clones.size());
     centre = engine::Vec3(mean.x, leader.y, mean.z);
     float farthest = 0.0f;
-    for (const CloneViewController* clone : character_->clones) {
-      const engine::Vec3 d = clone->transform().position() - centre;
-      farthest = std::max(farthest, d.x * d.x + d.z * d.z);
+    for (const engine::Vec2 spot : spots_) {
+      const float dx = spot.x - centre.x;
+      const float dz = spot.y - centre.z;
+      farthest = std::max(farthest, dx * dx + dz * dz);
     }
     spread = std::min(std::sqrt(farthest), maxSpread);
   }

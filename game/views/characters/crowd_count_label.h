@@ -51,5 +51,6 @@ class CrowdCountLabel : public engine::Component {
   float shownAlpha_ = -1.0f;
   bool faded_ = false;
   std::vector<engine::WorldText*> rings_;
+  std::vector<engine::Vec2> spots_;  // the clones' ground positions, kept between frames
   std::uint32_t groundMask_ = 0;
 };
