@@ -5,3 +5,10 @@
 extern "C" const char* __asan_default_options() {
   return "intercept_tls_get_addr=0";
 }
+
+// Mesa and SDL keep a few driver-lifetime allocations that the leak checker would report at
+// exit of any program that opened a GL context.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\n"
+         "leak:llvmpipe\nleak:libdrm\nleak:libglapi\nleak:libSDL2\n";
+}

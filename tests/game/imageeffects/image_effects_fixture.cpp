@@ -4,13 +4,6 @@
 #include "engine/render/material.h"
 #include "game/imageeffects/register_image_effect_components.h"
 
-// Mesa keeps a few driver-lifetime allocations that the leak checker would report at exit.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:"
-         "llvmpipe\n"
-         "leak:libdrm\nleak:libglapi\nleak:libSDL2\n";
-}
-
 namespace ie {
 namespace {
 std::unique_ptr<engine::Renderer>& GlSlot() {

@@ -19,13 +19,6 @@
 #include "engine/render/window.h"
 #include "tests/support/allocation_counter.h"
 
-// Mesa keeps a few driver-lifetime allocations that the leak checker would report at exit.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:"
-         "llvmpipe\n"
-         "leak:libdrm\nleak:libglapi\nleak:libSDL2\n";
-}
-
 using allocation_counter::allocations;
 using allocation_counter::counting;
 

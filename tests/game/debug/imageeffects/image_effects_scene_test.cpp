@@ -17,12 +17,6 @@
 #include "game/session/boot/game_boot.h"
 #include "game/session/level/global_references.h"
 
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:"
-         "llvmpipe\n"
-         "leak:libdrm\nleak:libglapi\nleak:libSDL2\n";
-}
-
 namespace {
 
 struct Shot {

@@ -14,12 +14,6 @@
 #include "engine/ui/rect_transform.h"
 #include "screens_fixture.h"
 
-// Mesa keeps a few driver-lifetime allocations that the leak checker would report at exit.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\n"
-         "leak:llvmpipe\nleak:libdrm\nleak:libglapi\nleak:libSDL2\n";
-}
-
 namespace {
 
 constexpr int kWidth = 540;
