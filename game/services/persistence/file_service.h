@@ -28,8 +28,9 @@ class FileService : public IFileService {
   bool SaveDataToFile(const V& val, std::string_view key) {
     const auto path = LevelFilePath(key);
     if (!path) return false;
+    if (!WriteWhole(*path, RecordJson::ToJson(val))) return false;
     engine::Log::Info("file saved : " + path->string());
-    return WriteWhole(*path, RecordJson::ToJson(val));
+    return true;
   }
 
   // The record in "LevelData/<key>"; nullopt, with one logged line naming the file and the

@@ -81,6 +81,20 @@ TEST_F(PersistenceTest, KeysThatAreNotPlainNamesAreRefused) {
     EXPECT_TRUE(FileService::IsPlainKey(key)) << key;
 }
 
+TEST_F(PersistenceTest, AFailedWriteIsLoggedAsTheFaultAndNotAsSaved) {
+  FileService files;
+  files.OnInit();
+  // A folder where the file should go: the replacement cannot land.
+  const auto file = dir_ / "data/Resources/LevelData/leveldata5.txt";
+  std::filesystem::create_directories(file / "inside");
+  log_.Clear();
+  EXPECT_FALSE(files.SaveDataToFile(Level{5, {}}, "leveldata5"));
+  EXPECT_TRUE(log_.Contains("FileService: cannot write \"" + file.string() + "\""));
+  EXPECT_FALSE(log_.Contains("file saved"));
+  EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
 TEST_F(PersistenceTest, TheDataFoldersLevelFileComesBeforeTheShippedOne) {
   FileService files;
   files.OnInit();
