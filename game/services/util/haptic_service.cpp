@@ -1,5 +1,7 @@
 #include "game/services/util/haptic_service.h"
 
+#include <algorithm>
+
 #include "engine/core/time.h"
 #include "engine/storage/device_store.h"
 #include "game/services/core/dbg.h"
@@ -56,6 +58,15 @@ engine::VibrationPattern HapticService::PatternFor(HapticKind kind) {
 
 bool HapticService::StoredEnabled() {
   return engine::DeviceStore::GetInt(kEnabledKey, 1) != 0;
+}
+
+void HapticService::ToggleStoredEnabled() {
+  const bool on = !StoredEnabled();
+  if (ServiceLocator::HasService<HapticService>()) {
+    ServiceLocator::GetService<HapticService>().SetEnabled(on);
+  } else {
+    engine::DeviceStore::SetInt(kEnabledKey, on ? 1 : 0);
+  }
 }
 
 void HapticService::OnInit() {
@@ -117,10 +128,10 @@ void HapticService::HapticWithTimeThreshold(HapticKind type) {
   Offer(type);
 }
 
-std::vector<HapticRequest> HapticService::TakePending() {
-  std::vector<HapticRequest> out(pending_.begin(), pending_.end());
+std::span<const HapticRequest> HapticService::TakePending() {
+  const auto end = std::copy(pending_.begin(), pending_.end(), taken_.begin());
   pending_.clear();
-  return out;
+  return {taken_.begin(), end};
 }
 
 std::size_t HapticService::count(HapticKind kind) const {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "engine/haptics/vibration.h"
 #include "game/services/core/i_service.h"
@@ -49,6 +49,9 @@ class HapticService : public IService {
   static engine::VibrationPattern PatternFor(HapticKind kind);
   // The stored setting as the settings panel shows it: on unless 0 is stored.
   static bool StoredEnabled();
+  // What a settings panel's haptics button does: turns the stored setting over, through the
+  // registered service when there is one (so that it takes effect at once).
+  static void ToggleStoredEnabled();
 
   // Needs Mono (registered earlier): the timer runs down and pulses go out on its update
   // pass. The stored setting is read here, and only when a vibration device is installed (the
@@ -61,7 +64,10 @@ class HapticService : public IService {
 
   using PendingQueue = HapticRequestQueue<HapticRequest, kMaxPending>;
   const PendingQueue& pending() const { return pending_; }
-  std::vector<HapticRequest> TakePending();
+  // The pending requests, oldest first, and an empty queue; the view stays valid until the
+  // next call (the requests are copied into storage kept for that, so draining allocates
+  // nothing).
+  std::span<const HapticRequest> TakePending();
   std::size_t count(HapticKind kind) const;
   std::size_t totalCount() const { return total_; }
 
@@ -80,6 +86,7 @@ class HapticService : public IService {
   void Offer(HapticKind type);
 
   PendingQueue pending_;
+  std::array<HapticRequest, kMaxPending> taken_{};
   // By kind, from MediumImpact (the lowest value) on; a value that names no kind is counted
   // apart.
   std::array<std::size_t, 4> counts_{};
