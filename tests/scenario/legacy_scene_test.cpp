@@ -34,3 +34,17 @@ TEST(ScenarioLegacy, PlaySwipePauseAndTheScoreIsStored) {
   EXPECT_EQ(scenario::Stored(run.dataDir, "bestScore"), 120);
   EXPECT_EQ(scenario::Stored(run.dataDir, "GemsCollected"), 12);
 }
+
+// Its settings panel has the game's toggles: the haptics button switches vibration off, stored.
+TEST(ScenarioLegacy, TheSettingsHapticsButtonStoresVibrationOff) {
+  const std::string dir = scenario::TempDir("legacy_settings_input");
+  const std::string input = scenario::WriteFile(dir, "input.json", R"([
+    {"frame": 10, "type": "button", "name": "SettingsButton"},
+    {"frame": 20, "type": "button", "name": "HapticsButton"}])");
+  const auto run = RunApp("legacy_settings", "--scene Legacy --frames 30 --input '" + input +
+                                                 "' --watch SettingsOverlay");
+  ASSERT_EQ(run.exitStatus, 0);
+  ASSERT_EQ(run.trace.size(), 30u);
+  EXPECT_TRUE(run.trace[15]["watch"]["SettingsOverlay"]["active"].get<bool>());
+  EXPECT_EQ(scenario::Stored(run.dataDir, "hapticsEnabled"), 0);
+}

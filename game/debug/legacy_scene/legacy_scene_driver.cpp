@@ -19,6 +19,7 @@
 #include "game/menus/widgets/reward_button_script.h"
 #include "game/menus/widgets/settings_controller_script.h"
 #include "game/services/audio/sound_manager_script.h"
+#include "game/services/util/haptic_service.h"
 
 namespace {
 using SwipeHandler = engine::Callback<void(engine::Vec2)>;
@@ -48,6 +49,7 @@ void LegacySceneDriver::Start() {
   // sound manager.
   OnClick(sfxButton, engine::Action(this, &LegacySceneDriver::ToggleSfx));
   OnClick(musicButton, engine::Action(this, &LegacySceneDriver::ToggleMusic));
+  OnClick(hapticsButton, engine::Action(this, &LegacySceneDriver::ToggleHaptics));
   if (settings) {
     OnClick(creditsButton, engine::Action(settings, &SettingsControllerScript::OnCreditsClicked));
     OnClick(logoButton, engine::Action(settings, &SettingsControllerScript::OnVelmarLogoClicked));
@@ -71,6 +73,11 @@ void LegacySceneDriver::ToggleMusic() {
   if (settings) settings->OnMusicButtonClicked(musicButton);
   if (auto* sound = engine::Runtime::Get().scene().FindObjectOfType<SoundManagerScript>())
     sound->ToggleMusic();
+}
+
+void LegacySceneDriver::ToggleHaptics() {
+  if (settings) settings->OnHapticsButtonClicked(hapticsButton);
+  HapticService::ToggleStoredEnabled();
 }
 
 void LegacySceneDriver::OnGameStart() {
@@ -141,6 +148,7 @@ void RegisterLegacySceneComponents() {
       .Ref("settingsButton", &LegacySceneDriver::settingsButton)
       .Ref("sfxButton", &LegacySceneDriver::sfxButton)
       .Ref("musicButton", &LegacySceneDriver::musicButton)
+      .Ref("hapticsButton", &LegacySceneDriver::hapticsButton)
       .Ref("creditsButton", &LegacySceneDriver::creditsButton)
       .Ref("logoButton", &LegacySceneDriver::logoButton)
       .Ref("settingsOverlay", &LegacySceneDriver::settingsOverlay)

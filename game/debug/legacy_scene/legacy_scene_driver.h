@@ -24,6 +24,7 @@ class LegacySceneDriver : public engine::Component {
   engine::Button* settingsButton = nullptr;
   engine::Button* sfxButton = nullptr;
   engine::Button* musicButton = nullptr;
+  engine::Button* hapticsButton = nullptr;
   engine::Button* creditsButton = nullptr;
   engine::Button* logoButton = nullptr;
   engine::GameObject* settingsOverlay = nullptr;
@@ -50,6 +51,7 @@ class LegacySceneDriver : public engine::Component {
   void OpenSettings();
   void ToggleSfx();
   void ToggleMusic();
+  void ToggleHaptics();
   void EndRun();
 
   int lane_ = 0;  // -1 left, 0 middle, 1 right

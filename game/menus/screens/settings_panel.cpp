@@ -81,12 +81,7 @@ void SettingsPanel::OnMusicButton() {
 
 void SettingsPanel::OnHapticsButton() {
   if (settings) settings->OnHapticsButtonClicked(hapticsButton);
-  const bool on = !HapticService::StoredEnabled();
-  if (ServiceLocator::HasService<HapticService>()) {
-    ServiceLocator::GetService<HapticService>().SetEnabled(on);
-  } else {
-    engine::DeviceStore::SetInt(HapticService::kEnabledKey, on ? 1 : 0);
-  }
+  HapticService::ToggleStoredEnabled();
 }
 
 void SettingsPanel::Close() {
