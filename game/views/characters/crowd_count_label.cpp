@@ -114,13 +114,25 @@ void CrowdCountLabel::ApplyAlpha() {
   if (shadow) shadow->color = engine::Vec4(engine::Vec3(shadowColor_), shadowColor_.a * alpha_);
 }
 
+void CrowdCountLabel::Hide() {
+  alpha_ = 0.0f;
+  ApplyAlpha();
+}
+
 void CrowdCountLabel::LateUpdate() {
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
+  Main* main = Main::Instance();
+  const SessionData* session = main ? main->GetGameData().sessionData() : nullptr;
+  // The main menu's title card stands over the idle crowd: no count peeking out behind it.
+  // It fades in once play starts.
+  if (session && session->state() == SessionState::START) {
+    Hide();
+    return;
+  }
   Place(*camera);
   rings_.clear();
-  Main* main = Main::Instance();
-  if (const SessionData* session = main ? main->GetGameData().sessionData() : nullptr) {
+  if (session) {
     for (const MultiplierViewController* ring : session->multipliers) {
       if (ring && ring->text) rings_.push_back(ring->text);
     }

@@ -16,7 +16,7 @@ class CharacterViewController;
 // crowd's far edge as the camera sees it, so the number stays clear of the crowd in any
 // view (brought in front of a platform that would hide it); a dark copy behind the number
 // gives it an outline; and the label fades out while its rectangle on the screen meets a
-// ring's label.
+// ring's label. Behind the main menu it is hidden.
 class CrowdCountLabel : public engine::Component {
  public:
   // Editor-set.
@@ -37,6 +37,8 @@ class CrowdCountLabel : public engine::Component {
   void Place(const engine::Camera& camera);
   void Fade(const engine::Camera& camera, const std::vector<engine::WorldText*>& ringLabels,
             float dt);
+  // Out of sight at once (behind the main menu); the next Fade brings it back.
+  void Hide();
 
   void Start() override;
   void LateUpdate() override;

@@ -1,7 +1,9 @@
 #include <cmath>
 
+#include "engine/render/world_text.h"
 #include "game/services/core/event_payload.h"
 #include "game/services/core/game_event.h"
+#include "game/views/characters/crowd_count_label.h"
 #include "tests/game/debug/autoplay/game_run.h"
 
 namespace {
@@ -12,6 +14,11 @@ using Type = engine::InputScriptEntry::Type;
 TEST_F(GameRun, PlayStartsWithTheJump) {
   ASSERT_TRUE(StepUntil([] { return Tappable("StartButton"); }, 600));
   EXPECT_EQ(Session()->state(), SessionState::START);
+  // The crowd's count stays out of the title card's way until play starts.
+  CrowdCountLabel* count = Player()->GetComponentInChildren<CrowdCountLabel>(true);
+  ASSERT_NE(count, nullptr);
+  ASSERT_NE(count->label, nullptr);
+  EXPECT_EQ(count->label->color.a, 0.0f);
   // Pressing behind the menu does nothing.
   Inject(Type::Down);
   Step(2);
@@ -34,6 +41,8 @@ TEST_F(GameRun, PlayStartsWithTheJump) {
   EXPECT_NEAR(launch.y, 20.0f, 1e-5f);
   EXPECT_NEAR(launch.z, 6.5f, 1e-5f);
   EXPECT_TRUE(Session()->isPlayable);
+  Step(30);
+  EXPECT_NEAR(count->label->color.a, 1.0f, 0.01f) << "the count fades in with play";
 }
 
 TEST_F(GameRun, PressHooksAnchorsAndReleaseFliesLandsAndRuns) {
