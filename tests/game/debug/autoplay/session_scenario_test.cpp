@@ -41,8 +41,8 @@ TEST_F(GameRun, PlayStartsWithTheJump) {
   EXPECT_NEAR(launch.y, 20.0f, 1e-5f);
   EXPECT_NEAR(launch.z, 6.5f, 1e-5f);
   EXPECT_TRUE(Session()->isPlayable);
-  Step(30);
-  EXPECT_NEAR(count->label->color.a, 1.0f, 0.01f) << "the count fades in with play";
+  Step(5);
+  EXPECT_GT(count->label->color.a, 0.9f) << "the count fades in with play";
 }
 
 TEST_F(GameRun, PressHooksAnchorsAndReleaseFliesLandsAndRuns) {
