@@ -52,6 +52,9 @@ void MeshInstanceSet::Add(const Mat4& local, Vec4 color) {
     copy.radius = mesh_->boundsRadius() * scale;
   }
   copies_.push_back(copy);
+  // Sized with the copies, so that a set first coming into view (scenery passed on the
+  // swing) does not allocate in the frame.
+  world_.resize(copies_.size());
   GrowBounds(copy);
   worldStale_ = true;
 }

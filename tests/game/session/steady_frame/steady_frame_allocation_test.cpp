@@ -14,10 +14,6 @@ namespace {
 
 using Type = engine::InputScriptEntry::Type;
 
-// A warm frame allocates nothing, physics step included. Swinging is the one exception left:
-// two allocations in fifteen frames whose source is not found yet.
-constexpr long kSwingAllocations = 2;
-
 class SteadyFrameTest : public GameRun {
  protected:
   void TearDown() override {
@@ -50,7 +46,7 @@ TEST_F(SteadyFrameTest, WarmFramesAllocateNothing) {
   Inject(Type::Down);
   ASSERT_TRUE(StepUntil([] { return Is(CharacterState::Swinging); }, 30));
   Step(5);
-  EXPECT_LE(Count(kFrames / 2), kSwingAllocations) << "swinging";
+  EXPECT_EQ(Count(kFrames / 2), 0) << "swinging";
   Inject(Type::Up);
   ASSERT_TRUE(StepUntil([] { return Is(CharacterState::Running); }, 600));
   Step(30);
