@@ -32,7 +32,7 @@ class GameObject : public Object {
   int layer() const { return layer_; }
   void setLayer(int layer) {
     layer_ = layer;
-    if (std::uint8_t* flag = transform_.changeFlag()) *flag = 1;  // the watcher re-sorts by layer
+    if (std::uint8_t* flag = transform_.changeFlag()) *flag |= Transform::kLayerChanged;
   }
 
   bool activeSelf() const { return activeSelf_; }

@@ -8,7 +8,7 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-  if (changeFlag_) *changeFlag_ = 1;
+  if (changeFlag_) *changeFlag_ |= kPoseChanged;
   if (dirty_) return;  // descendants of a dirty transform are already dirty
   dirty_ = true;
   if (!visitChildren_.load(std::memory_order_relaxed)) return;

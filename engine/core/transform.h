@@ -79,9 +79,12 @@ class Transform {
   void SetAsLastSibling();
   void DetachChildren();
 
-  // One observer of world-pose changes (the physics world) may hand in a flag; it is set to 1
-  // whenever this transform's world pose may have changed, so the observer skips unchanged
-  // objects without touching them. Null for none.
+  // One observer of world-pose changes (the physics world) may hand in a flag; kPoseChanged is
+  // set in it whenever this transform's world pose may have changed and kLayerChanged when
+  // its object's layer changes, so the observer skips unchanged objects without touching
+  // them. Null for none.
+  static constexpr std::uint8_t kPoseChanged = 1;
+  static constexpr std::uint8_t kLayerChanged = 2;
   void SetChangeFlag(std::uint8_t* flag) {
     changeFlag_ = flag;
     if (flag && parent_) parent_->visitChildren_.store(true, std::memory_order_relaxed);

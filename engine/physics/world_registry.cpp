@@ -176,7 +176,7 @@ void WorldState::ColliderChanged(Collider& collider) {
   if (collider.slot_ < slots_.size() && slots_[collider.slot_].collider == &collider) {
     Slot& s = slots_[collider.slot_];
     s.shapeDirty = true;
-    Flag(s.watch) = 1;
+    Flag(s.watch) |= Transform::kPoseChanged;
     deferLayer_[s.watch] = -1;
   }
 }
@@ -248,12 +248,12 @@ void WorldState::SyncQueries(std::uint32_t mask) {
       std::memcpy(&word, flags + i, sizeof word);
       if (word == 0) continue;
       for (std::size_t k = i; k < i + 8; ++k) {
-        if (flags[k]) NoteMoved(first + static_cast<std::uint32_t>(k), mask);
+        if (flags[k]) NoteMoved(first + static_cast<std::uint32_t>(k), flags[k], mask);
       }
       std::memset(flags + i, 0, 8);
     }
     for (; i < n; ++i) {
-      if (flags[i]) NoteMoved(first + static_cast<std::uint32_t>(i), mask);
+      if (flags[i]) NoteMoved(first + static_cast<std::uint32_t>(i), flags[i], mask);
       flags[i] = 0;
     }
   }
@@ -279,11 +279,9 @@ void WorldState::SyncQueries(std::uint32_t mask) {
   }
 }
 
-void WorldState::NoteMoved(std::uint32_t w, std::uint32_t mask) {
+void WorldState::NoteMoved(std::uint32_t w, std::uint8_t flag, std::uint32_t mask) {
   const int layer = deferLayer_[w];
-  // A layer change raises the flag too; the object's layer tells it apart from a move.
-  if (layer >= 0 && !(mask & (1u << layer)) &&
-      watches_[w].transform->gameObject().layer() == layer) {
+  if (layer >= 0 && !(mask & (1u << layer)) && !(flag & Transform::kLayerChanged)) {
     if (queued_[w] == layer + 1) return;
     std::vector<std::uint32_t>& list = pending_[layer];
     if (list.size() > 2 * watches_.size() + 64) {

@@ -178,7 +178,7 @@ class WorldState {
   void RefreshInParallel();
   // A moved watch found by SyncQueries: waits in its layer's list when it may, else goes to
   // flagged_.
-  void NoteMoved(std::uint32_t watch, std::uint32_t mask);
+  void NoteMoved(std::uint32_t watch, std::uint8_t flag, std::uint32_t mask);
   // Whether the watch's colliders may wait for a query on their layer, as of now.
   void UpdateDeferral(std::uint32_t watch);
   // A collider whose refresh touches only its own slot and its box in its tree.

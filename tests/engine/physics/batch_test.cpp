@@ -205,6 +205,7 @@ TEST_F(BatchTest, CollidersOfLayersNotAskedForCatchUpOnTheFirstQueryOnTheirs) {
     Step();
     GameObject* relayered = players[0];
     relayered->setLayer(Layer("Enemy"));
+    relayered->transform().setPosition(relayered->transform().position() + Vec3(0, 0, 1));
     auto* triggered = players[1]->GetComponent<engine::Collider>();
     triggered->setIsTrigger(true);
     GameObject* grown = players[2];
