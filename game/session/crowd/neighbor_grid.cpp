@@ -1,5 +1,7 @@
 #include "game/session/crowd/neighbor_grid.h"
 
+#include "game/session/crowd/lane_masks.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -23,12 +25,8 @@ constexpr int kMaxCandidates = 128;
 // path's ranking (quadratic in its hits) only ever sees a few.
 constexpr std::uint32_t kDenseCandidates = 64;
 
-// For each 4-bit lane mask: the set lanes in ascending order, and how many there are.
-alignas(16) constexpr std::int32_t kPackedLanes[16][4] = {
-    {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {2, 0, 0, 0}, {0, 2, 0, 0},
-    {1, 2, 0, 0}, {0, 1, 2, 0}, {3, 0, 0, 0}, {0, 3, 0, 0}, {1, 3, 0, 0}, {0, 1, 3, 0},
-    {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
-constexpr int kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+using lane_masks::kCount;
+using lane_masks::kPacked;
 
 // The largest square whose root is at most r: sqrt rounds monotonically, so for any square q
 // (never negative), sqrt(q) <= r exactly when q <= the result. NaN when nothing qualifies.
@@ -254,11 +252,10 @@ void NeighborGrid::SparseSums(std::size_t begin, std::size_t end, engine::Vec3* 
           // Left-pack the passing slots with one store: the table lists the set lanes first.
           _mm_storeu_si128(
               reinterpret_cast<__m128i*>(&b.other[pairs]),
-              _mm_add_epi32(at,
-                            _mm_load_si128(reinterpret_cast<const __m128i*>(kPackedLanes[bits]))));
+              _mm_add_epi32(at, _mm_load_si128(reinterpret_cast<const __m128i*>(kPacked[bits]))));
           _mm_storeu_si128(reinterpret_cast<__m128i*>(&b.self[pairs]), self);
           _mm_storeu_si128(reinterpret_cast<__m128i*>(&b.member[pairs]), place);
-          pairs += kLaneCount[bits];
+          pairs += kCount[bits];
           if (pairs - first > kMaxCandidates - 4) {
             // A clump too dense to hold: this member takes the merged path.
             b.merged[members] = true;
@@ -297,14 +294,14 @@ void NeighborGrid::SparseSums(std::size_t begin, std::size_t end, engine::Vec3* 
       _mm_store_ps(uy, _mm_andnot_ps(zero, _mm_mul_ps(ey, inv)));
       _mm_store_ps(uz, _mm_andnot_ps(zero, _mm_mul_ps(ez, inv)));
       for (int t = 0; t < 4; ++t) {
-        const int l = kPackedLanes[bits][t];
+        const int l = kPacked[bits][t];
         b.hitIndex[hits + t] = static_cast<std::int32_t>(index_[o[l]]);
         b.hitX[hits + t] = ux[l];
         b.hitY[hits + t] = uy[l];
         b.hitZ[hits + t] = uz[l];
         b.hitMember[hits + t] = b.member[g + l];
       }
-      hits += kLaneCount[bits];
+      hits += kCount[bits];
     }
     for (int c = 0; c < 4; ++c) b.hitIndex[hits + c] = 0;  // read (and masked off) below
 
@@ -396,18 +393,8 @@ void NeighborGrid::MergeCandidates(std::uint32_t* at, std::uint64_t* head,
 }
 
 void NeighborGrid::DenseSums(std::size_t first, std::size_t last, engine::Vec3* sums) const {
-  const std::int32_t cell = static_cast<std::int32_t>(cell_[first]);
   std::uint32_t runStart[9] = {}, runEnd[9] = {};
-  int runCount = 0;
-  for (std::int32_t dr = -1; dr <= 1; ++dr) {
-    for (std::int32_t dc = -1; dc <= 1; ++dc) {
-      const std::size_t c = static_cast<std::size_t>(cell + dr * stride_ + dc);
-      if (cellStart_[c] == cellStart_[c + 1]) continue;
-      runStart[runCount] = cellStart_[c];
-      runEnd[runCount] = cellStart_[c + 1];
-      ++runCount;
-    }
-  }
+  const int runCount = RunsAround(static_cast<std::int32_t>(cell_[first]), runStart, runEnd);
   const __m128 reach = _mm_set1_ps(reachSq_), tiny = _mm_set1_ps(tinySq_);
   const __m128 one = _mm_set1_ps(1.0f);
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -439,12 +426,7 @@ void NeighborGrid::DenseSums(std::size_t first, std::size_t last, engine::Vec3* 
     // Each run's next slot and its member's index; an exhausted run's index is past all.
     std::uint32_t at[9];
     std::uint64_t head[9];
-    for (int r = 0; r < 9; ++r) {
-      at[r] = runStart[r];
-      head[r] = r < runCount ? (static_cast<std::uint64_t>(index_[at[r]]) << 4) |
-                                   static_cast<std::uint64_t>(r)
-                             : ~std::uint64_t{0};
-    }
+    StartMerge(runStart, runCount, at, head);
     for (std::uint32_t done = 0; done < candidates;) {
       // The next chunk of candidates in ascending index: each cell's run is ascending.
       const int filled = static_cast<int>(std::min<std::uint32_t>(kChunk, candidates - done));
@@ -477,9 +459,9 @@ void NeighborGrid::DenseSums(std::size_t first, std::size_t last, engine::Vec3* 
                   _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(sq, reach), _mm_cmpgt_ps(sq, tiny)));
               _mm_storeu_si128(
                   reinterpret_cast<__m128i*>(&hit[l][na]),
-                  _mm_add_epi32(
-                      at4, _mm_load_si128(reinterpret_cast<const __m128i*>(kPackedLanes[bits]))));
-              na += kLaneCount[bits];
+                  _mm_add_epi32(at4,
+                                _mm_load_si128(reinterpret_cast<const __m128i*>(kPacked[bits]))));
+              na += kCount[bits];
             }
             {
               const __m128 ex = _mm_sub_ps(bx, qx), ey = _mm_sub_ps(by, qy),
@@ -490,9 +472,9 @@ void NeighborGrid::DenseSums(std::size_t first, std::size_t last, engine::Vec3* 
                   _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(sq, reach), _mm_cmpgt_ps(sq, tiny)));
               _mm_storeu_si128(
                   reinterpret_cast<__m128i*>(&hit[l + 1][nb]),
-                  _mm_add_epi32(
-                      at4, _mm_load_si128(reinterpret_cast<const __m128i*>(kPackedLanes[bits]))));
-              nb += kLaneCount[bits];
+                  _mm_add_epi32(at4,
+                                _mm_load_si128(reinterpret_cast<const __m128i*>(kPacked[bits]))));
+              nb += kCount[bits];
             }
           }
           count[l] = na;

@@ -59,6 +59,13 @@ class NeighborGrid {
                        int count, float* cx, float* cy, float* cz, float (*cxyz)[4]) const;
   // Members in the nine cells around `cell`.
   std::uint32_t CandidatesAround(std::uint32_t cell) const;
+  // The slot ranges [start, end) of the non-empty cells among the nine around `cell`, each
+  // ascending in index; returns how many there are (at most nine).
+  int RunsAround(std::int32_t cell, std::uint32_t* start, std::uint32_t* end) const;
+  // MergeCandidates' state at the start of a merge of `runs` runs: at[r] = start[r] and each
+  // run's head, the unused of the nine heads done.
+  void StartMerge(const std::uint32_t* start, int runs, std::uint32_t* at,
+                  std::uint64_t* head) const;
   // fn(m) for every sorted slot m in the nine cells around member k, ascending in index.
   template <class Fn>
   void ForEachSlotInIndexOrder(std::size_t k, Fn&& fn) const;

@@ -4,6 +4,8 @@
 // bits.
 #include "game/session/crowd/neighbor_grid.h"
 
+#include "game/session/crowd/lane_masks.h"
+
 #if defined(NEIGHBOR_GRID_WIDE)
 
 #include <immintrin.h>
@@ -18,12 +20,8 @@ namespace {
 constexpr int kDenseMembers = 256;
 constexpr int kChunk = 256;
 
-// For each 4-bit lane mask: the set lanes in ascending order, and how many there are.
-alignas(16) constexpr std::int32_t kPacked[16][4] = {
-    {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {2, 0, 0, 0}, {0, 2, 0, 0},
-    {1, 2, 0, 0}, {0, 1, 2, 0}, {3, 0, 0, 0}, {0, 3, 0, 0}, {1, 3, 0, 0}, {0, 1, 3, 0},
-    {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
-constexpr int kCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+using lane_masks::kCount;
+using lane_masks::kPacked;
 
 // Appends the places c + lane of the set lanes of an eight-lane mask to list[n...].
 __attribute__((target("avx2"))) inline int Append(std::int32_t* list, int n, int c, int bits) {
@@ -53,18 +51,8 @@ __attribute__((target("avx2"))) inline int WithinReach(__m256 px, __m256 pz, __m
 __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t first,
                                                                  std::size_t last,
                                                                  engine::Vec3* sums) const {
-  const std::int32_t cell = static_cast<std::int32_t>(cell_[first]);
   std::uint32_t runStart[9] = {}, runEnd[9] = {};
-  int runCount = 0;
-  for (std::int32_t dr = -1; dr <= 1; ++dr) {
-    for (std::int32_t dc = -1; dc <= 1; ++dc) {
-      const std::size_t c = static_cast<std::size_t>(cell + dr * stride_ + dc);
-      if (cellStart_[c] == cellStart_[c + 1]) continue;
-      runStart[runCount] = cellStart_[c];
-      runEnd[runCount] = cellStart_[c + 1];
-      ++runCount;
-    }
-  }
+  const int runCount = RunsAround(static_cast<std::int32_t>(cell_[first]), runStart, runEnd);
   std::uint32_t candidates = 0;
   for (int r = 0; r < runCount; ++r) candidates += runEnd[r] - runStart[r];
   const __m256 reach = _mm256_set1_ps(reachSq_), tiny = _mm256_set1_ps(tinySq_);
@@ -89,14 +77,10 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
       self[m] = real ? static_cast<std::int32_t>(index_[k]) : -1;
       sx[m] = sy[m] = sz[m] = 0.0f;
     }
+    // Each run's next slot and its member's index; an exhausted run's index is past all.
     std::uint32_t at[9];
     std::uint64_t head[9];
-    for (int r = 0; r < 9; ++r) {
-      at[r] = runStart[r];
-      head[r] = r < runCount ? (static_cast<std::uint64_t>(index_[at[r]]) << 4) |
-                                   static_cast<std::uint64_t>(r)
-                             : ~std::uint64_t{0};
-    }
+    StartMerge(runStart, runCount, at, head);
     for (std::uint32_t done = 0; done < candidates;) {
       const int filled = static_cast<int>(std::min<std::uint32_t>(kChunk, candidates - done));
       done += static_cast<std::uint32_t>(filled);
