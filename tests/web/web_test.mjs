@@ -140,9 +140,11 @@ class ConsoleLog {
     const seen = this.lines.find(test);
     if (seen) return Promise.resolve(seen);
     return new Promise((done, reject) => {
-      const waiter = { test, done };
+      // The timer goes with the wait, so a met wait leaves nothing to keep node running.
+      let timer;
+      const waiter = { test, done: (text) => { clearTimeout(timer); done(text); } };
       this.waiters.push(waiter);
-      setTimeout(() => {
+      timer = setTimeout(() => {
         if (this.waiters.includes(waiter)) {
           this.waiters.splice(this.waiters.indexOf(waiter), 1);
           reject(new Error(`no console line ${what} within ${timeout / 1000} s; last lines:\n` +
