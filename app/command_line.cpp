@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "game/session/data/player_data.h"
@@ -139,11 +140,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Append alternate session controllers (class names) to every session")
       ->type_name("NAME,...")
       ->delimiter(',');
-  cli.add_option("--image-effect", o.imageEffect, "Run one screen image effect on --image, write --out, exit")
+  cli.add_option("--image-effect", o.imageEffect,
+                 "Run one screen image effect on --image, write --out, exit")
       ->type_name("NAME");
   cli.add_option("--image", o.imagePath, "The PNG --image-effect reads")->type_name("IN");
   cli.add_option("--out", o.imageOutPath, "The PNG --image-effect writes")->type_name("OUT");
-  cli.add_option("--effect-arg", o.effectArgs, "key=value: an editor field of the effect (repeatable)")
+  cli.add_option("--effect-arg", o.effectArgs,
+                 "key=value: an editor field of the effect (repeatable)")
       ->type_name("K=V");
 
   try {
@@ -171,6 +174,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   o.argv.assign(argv, argv + argc);
   return result;
+}
+
+int ReportExit(const CommandLine& commandLine) {
+  std::FILE* out = commandLine.exitStatus == 0 ? stdout : stderr;
+  std::fprintf(out, "%s\n", commandLine.message.c_str());
+  return commandLine.exitStatus;
 }
 
 }  // namespace app

@@ -15,4 +15,8 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
+// For a command line that ends the run at once: prints its message where it belongs and
+// returns its exit status.
+int ReportExit(const CommandLine& commandLine);
+
 }  // namespace app

@@ -30,11 +30,7 @@ extern "C" const char* __asan_default_options() {
 
 int main(int argc, char** argv) {
   app::CommandLine commandLine = app::ParseCommandLine(argc, argv);
-  if (commandLine.exitStatus >= 0) {
-    std::FILE* out = commandLine.exitStatus == 0 ? stdout : stderr;
-    std::fprintf(out, "%s\n", commandLine.message.c_str());
-    return commandLine.exitStatus;
-  }
+  if (commandLine.exitStatus >= 0) return app::ReportExit(commandLine);
   if (const std::string error = app::LocateContent(commandLine.options.contentDir);
       !error.empty()) {
     std::fprintf(stderr, "ropeswarm: %s\n", error.c_str());

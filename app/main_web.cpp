@@ -51,11 +51,7 @@ int Fail(const std::string& error) {
 
 int main(int argc, char** argv) {
   app::CommandLine commandLine = app::ParseCommandLine(argc, argv);
-  if (commandLine.exitStatus >= 0) {
-    std::FILE* out = commandLine.exitStatus == 0 ? stdout : stderr;
-    std::fprintf(out, "%s\n", commandLine.message.c_str());
-    return commandLine.exitStatus;
-  }
+  if (commandLine.exitStatus >= 0) return app::ReportExit(commandLine);
   app::Options& options = commandLine.options;
   if (std::string error = app::LocateContent(options.contentDir); !error.empty())
     return Fail(error);
