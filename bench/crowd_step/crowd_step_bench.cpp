@@ -36,7 +36,9 @@ double Since(std::chrono::steady_clock::time_point t0) {
 }
 }  // namespace
 
-// Physics::SphereCastBatch and the two FlockPass steps, timed (see CMakeLists.txt).
+// Physics::SphereCastBatch and the FlockPass steps the controller calls, timed (see
+// CMakeLists.txt): the snapshot's finish and the steering. The snapshot of the poses already
+// cached happens in the controller's gather loop, counted in the step only.
 extern "C" {
 void __real__ZN6engine7Physics15SphereCastBatchERKSt6vectorINS_17SphereCastCommandESaIS2_EERS1_INS_10RaycastHitESaIS7_EEm(
     const std::vector<engine::SphereCastCommand>& commands,
@@ -51,23 +53,23 @@ void __wrap__ZN6engine7Physics15SphereCastBatchERKSt6vectorINS_17SphereCastComma
   castNanoseconds += Since(t0);
   castAllocations += alloc_counter::Count() - before;
 }
-void __real__ZN9FlockPass8SnapshotERKSt6vectorIPN6engine9TransformESaIS3_EE(
+void __real__ZN9FlockPass14FinishSnapshotERKSt6vectorIPN6engine9TransformESaIS3_EE(
     FlockPass* pass, const std::vector<engine::Transform*>& clones);
-void __wrap__ZN9FlockPass8SnapshotERKSt6vectorIPN6engine9TransformESaIS3_EE(
+void __wrap__ZN9FlockPass14FinishSnapshotERKSt6vectorIPN6engine9TransformESaIS3_EE(
     FlockPass* pass, const std::vector<engine::Transform*>& clones) {
   const auto t0 = std::chrono::steady_clock::now();
-  __real__ZN9FlockPass8SnapshotERKSt6vectorIPN6engine9TransformESaIS3_EE(pass, clones);
+  __real__ZN9FlockPass14FinishSnapshotERKSt6vectorIPN6engine9TransformESaIS3_EE(pass, clones);
   passNanoseconds += Since(t0);
 }
-void __real__ZN9FlockPass5SteerE11FlockingJobRSt6vectorIN3glm3vecILi3EfLNS2_9qualifierE0EEESaIS5_EERKS1_IPN6engine9TransformESaISB_EE(
+void __real__ZN9FlockPass5SteerE11FlockingJobRSt6vectorIN3glm3vecILi3EfLNS2_9qualifierE0EEESaIS5_EERKS1_IPN6engine9TransformESaISB_EEPKPS5_(
     FlockPass* pass, FlockingJob job, std::vector<Vec3>& velocities,
-    const std::vector<engine::Transform*>& clones);
-void __wrap__ZN9FlockPass5SteerE11FlockingJobRSt6vectorIN3glm3vecILi3EfLNS2_9qualifierE0EEESaIS5_EERKS1_IPN6engine9TransformESaISB_EE(
+    const std::vector<engine::Transform*>& clones, Vec3* const* velocityCopies);
+void __wrap__ZN9FlockPass5SteerE11FlockingJobRSt6vectorIN3glm3vecILi3EfLNS2_9qualifierE0EEESaIS5_EERKS1_IPN6engine9TransformESaISB_EEPKPS5_(
     FlockPass* pass, FlockingJob job, std::vector<Vec3>& velocities,
-    const std::vector<engine::Transform*>& clones) {
+    const std::vector<engine::Transform*>& clones, Vec3* const* velocityCopies) {
   const auto t0 = std::chrono::steady_clock::now();
-  __real__ZN9FlockPass5SteerE11FlockingJobRSt6vectorIN3glm3vecILi3EfLNS2_9qualifierE0EEESaIS5_EERKS1_IPN6engine9TransformESaISB_EE(
-      pass, job, velocities, clones);
+  __real__ZN9FlockPass5SteerE11FlockingJobRSt6vectorIN3glm3vecILi3EfLNS2_9qualifierE0EEESaIS5_EERKS1_IPN6engine9TransformESaISB_EEPKPS5_(
+      pass, job, velocities, clones, velocityCopies);
   passNanoseconds += Since(t0);
 }
 }
@@ -180,7 +182,7 @@ struct StepFixture {
 };
 
 // One frame of CloneController::Execute: ms per frame overall, in the casts, without them, and
-// in the flocking pass (snapshot and steering) within it; heap allocations per frame, in all
+// in the flocking pass (the snapshot's finish and the steering) within it; heap allocations per frame, in all
 // and within the casts.
 void BM_CrowdStep(benchmark::State& state) {
   const char* w = std::getenv("RS_WORKERS");

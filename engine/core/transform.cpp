@@ -30,7 +30,10 @@ void Transform::Refresh() const {
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-    parent_->visitChildren_.store(true, std::memory_order_relaxed);
+    // Read before written: thousands of siblings refresh on several threads, and a store
+    // of the value already there would still pull the parent's line from core to core.
+    if (!parent_->visitChildren_.load(std::memory_order_relaxed))
+      parent_->visitChildren_.store(true, std::memory_order_relaxed);
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
@@ -55,9 +58,13 @@ const Mat4& Transform::localToWorldMatrix() const {
   Refresh();
   return world_;
 }
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+  return Vec3(localToWorldMatrix()[3]);
+}
 Quat Transform::rotation() const {
   Refresh();
   return worldRotation_;
@@ -78,14 +85,22 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   setRotation(q);
 }
 
-void Transform::setUp(Vec3 v) { setRotation(FromToRotation(axis::kUp, v)); }
-void Transform::setForward(Vec3 v) { setRotation(LookRotation(v, axis::kUp)); }
+void Transform::setUp(Vec3 v) {
+  setRotation(FromToRotation(axis::kUp, v));
+}
+void Transform::setForward(Vec3 v) {
+  setRotation(LookRotation(v, axis::kUp));
+}
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+  return Vec3(localToWorldMatrix() * Vec4(p, 1.0f));
+}
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
   return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1.0f));
 }
-Vec3 Transform::TransformVector(Vec3 v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0.0f)); }
+Vec3 Transform::TransformVector(Vec3 v) const {
+  return Vec3(localToWorldMatrix() * Vec4(v, 0.0f));
+}
 
 void Transform::Translate(Vec3 delta, bool worldSpace) {
   if (worldSpace) {
@@ -148,7 +163,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                        parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                        parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRot) : worldRot;
+    localRotation_ =
+        parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRot) : worldRot;
     localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
   }
   MarkDirty();

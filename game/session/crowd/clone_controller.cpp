@@ -1,7 +1,6 @@
 #include "game/session/crowd/clone_controller.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -61,14 +60,12 @@ void CloneController::StepCrowd(CharacterViewController& character, CharacterSta
     character.herdRadius = std::abs(0.0f - character.agent().position.z);
     return;
   }
-  Gather(clones);
+  // 1-2. The snapshot and the leader data.
+  GatherAndSnapshot(clones);
   const std::vector<engine::Transform*>& transforms = transforms_;
-
-  // 1-2. Leader data and the snapshot.
   const engine::Vec3 displacement =
       isPlayer ? session.playerSwingDisplacementLastFrame + session.playerInputDisplacementLastFrame
                : engine::Vec3(0.0f);
-  pass_.Snapshot(transforms);
 
   // 3. The player's crowd looks ahead for obstacles and enemy clones; every crowd's front
   // along the course (6.) comes from the snapshot too.
@@ -98,14 +95,13 @@ void CloneController::StepCrowd(CharacterViewController& character, CharacterSta
     job.groundUnderside = ground.collider->bounds().min().y;
   job.characterState = playerState;
 
-  // 5. Steering, in parallel.
-  pass_.Steer(job, velocities_, transforms);
-
-  // 6. Copy back, in parallel, noting whether anyone fell below the level.
+  // 5-6. Steering in parallel, the new velocities copied back into the clones on the way;
+  // then whether anyone fell below the level.
+  pass_.Steer(job, velocities_, transforms, velocitySlots_.data());
   const float killY = session.level
                           ? LevelKillHeight::WorldKillHeightOf(session.level->gameObject())
                           : -std::numeric_limits<float>::infinity();
-  const bool fell = WriteBack(clones, killY);
+  const bool fell = pass_.lowestWorldY() < killY;
 
   // 7. Deaths, from the last cast down so the indices still to look at stay valid.
   if (isPlayer) ResolveDeaths(character);
@@ -127,22 +123,32 @@ std::size_t Shares(std::size_t n) {
 }
 }  // namespace
 
-void CloneController::Gather(const std::vector<CloneViewController*>& clones) {
+void CloneController::GatherAndSnapshot(const std::vector<CloneViewController*>& clones) {
   const std::size_t n = clones.size();
   transforms_.resize(n);
   velocities_.resize(n);
+  velocitySlots_.resize(n);
+  pass_.BeginSnapshot(n);
   struct Context {
     CloneViewController* const* clones;
     engine::Transform** transforms;
     engine::Vec3* velocities;
+    engine::Vec3** slots;
+    FlockPass* pass;
     std::size_t n;
-  } context{clones.data(), transforms_.data(), velocities_.data(), n};
+  } context{
+      clones.data(), transforms_.data(), velocities_.data(), velocitySlots_.data(), &pass_, n};
   engine::Jobs::ParallelForRange(Shares(n), 1, [c = &context](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin * kShare; i < std::min(c->n, end * kShare); ++i) {
-      c->transforms[i] = &c->clones[i]->transform();
-      c->velocities[i] = c->clones[i]->velocity;
+      CloneViewController* clone = c->clones[i];
+      engine::Transform& t = clone->transform();
+      c->transforms[i] = &t;
+      c->velocities[i] = clone->velocity;
+      c->slots[i] = &clone->velocity;
+      c->pass->TakeCachedPose(i, t);
     }
   });
+  pass_.FinishSnapshot(transforms_);
 }
 
 float CloneController::ReadSnapshot(bool casts, float castLength) {
@@ -184,28 +190,6 @@ float CloneController::ReadSnapshot(bool casts, float castLength) {
   float zMax = 0.0f;
   for (float front : frontParts_) zMax = std::max(zMax, front);
   return zMax;
-}
-
-bool CloneController::WriteBack(const std::vector<CloneViewController*>& clones, float killY) {
-  const std::size_t n = clones.size();
-  std::atomic<bool> fell{false};
-  struct Context {
-    const engine::Vec3* velocities;
-    CloneViewController* const* clones;
-    std::size_t n;
-    float killY;
-    std::atomic<bool>* fell;
-  } context{velocities_.data(), clones.data(), n, killY, &fell};
-  engine::Jobs::ParallelForRange(Shares(n), 1, [c = &context](std::size_t begin, std::size_t end) {
-    bool below = false;
-    for (std::size_t i = begin * kShare; i < std::min(c->n, end * kShare); ++i) {
-      c->clones[i]->velocity = c->velocities[i];
-      // The world pose the steering just wrote, already refreshed.
-      below = below || c->clones[i]->transform().position().y < c->killY;
-    }
-    if (below) c->fell->store(true, std::memory_order_relaxed);
-  });
-  return fell.load(std::memory_order_relaxed);
 }
 
 void CloneController::ResolveDeaths(CharacterViewController& player) {

@@ -23,14 +23,12 @@ class CloneController : public IController {
 
  private:
   void StepCrowd(CharacterViewController& character, CharacterState playerState, float dt);
-  // In parallel: each clone's transform into transforms_ and velocity into velocities_.
-  void Gather(const std::vector<CloneViewController*>& clones);
+  // In parallel: each clone's transform into transforms_, its velocity and where it lives
+  // into velocities_ and velocitySlots_, and its world pose into the pass's snapshot.
+  void GatherAndSnapshot(const std::vector<CloneViewController*>& clones);
   // In parallel, from the snapshot: the player's casts into casts_ (when `casts`), and the
   // crowd's front along the course, which it returns.
   float ReadSnapshot(bool casts, float castLength);
-  // In parallel: the new velocities back into the clones; whether any clone is now below
-  // `killY`.
-  bool WriteBack(const std::vector<CloneViewController*>& clones, float killY);
   void ResolveDeaths(CharacterViewController& player);
   void KillFallenClones(CharacterViewController& character, float killY);
 
@@ -45,6 +43,7 @@ class CloneController : public IController {
   std::vector<engine::Transform*> transforms_;
   std::vector<float> frontParts_;
   std::vector<engine::Vec3> velocities_;
+  std::vector<engine::Vec3*> velocitySlots_;
   std::vector<engine::SphereCastCommand> casts_;
   std::vector<engine::RaycastHit> hits_;
   std::vector<CloneViewController*> killedEnemies_;

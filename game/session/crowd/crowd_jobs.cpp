@@ -16,7 +16,8 @@ void UpdateBoidJob::Sum() const {
   *positionSum = sum;
 }
 
-void PoseWriter::Write(engine::Transform& transform, engine::Vec3 position, engine::Quat rotation) {
+float PoseWriter::Write(engine::Transform& transform, engine::Vec3 position,
+                        engine::Quat rotation) {
   const engine::Transform* parent = transform.parent();
   if (parent == nullptr) {
     transform.setLocalPosition(position);
@@ -35,7 +36,7 @@ void PoseWriter::Write(engine::Transform& transform, engine::Vec3 position, engi
   // Refreshed here, in parallel, so the readers after the crowd step (the casts' collider
   // sync, the falls check, the renderer, the next snapshot) find the world pose ready
   // instead of recomputing thousands of matrices one by one on the main thread.
-  (void)transform.localToWorldMatrix();
+  return transform.localToWorldMatrix()[3].y;
 }
 
 engine::Vec3 FlockingJob::Limit(engine::Vec3 inVec, float maxForce) {
@@ -189,5 +190,5 @@ void FlockingJob::Execute(std::size_t index, engine::Transform& transform,
   engine::Vec3 p;
   engine::Quat q;
   Steer(index, p, q);
-  writer.Write(transform, p, q);
+  (void)writer.Write(transform, p, q);
 }

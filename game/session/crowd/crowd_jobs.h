@@ -27,7 +27,8 @@ struct UpdateBoidJob {
 // than once per child. One per thread: it caches the last parent it met.
 class PoseWriter {
  public:
-  void Write(engine::Transform& transform, engine::Vec3 position, engine::Quat rotation);
+  // Returns the world y after the move.
+  float Write(engine::Transform& transform, engine::Vec3 position, engine::Quat rotation);
 
  private:
   const engine::Transform* parent_ = nullptr;

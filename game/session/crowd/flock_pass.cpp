@@ -1,25 +1,13 @@
 #include "game/session/crowd/flock_pass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <limits>
 
 #include "engine/jobs/parallel.h"
 
 namespace {
-
-// Parents' cached matrices are shared by many clones: refresh them on this thread before
-// workers read or write the clones.
-void RefreshParents(const std::vector<engine::Transform*>& clones) {
-  const engine::Transform* last = nullptr;
-  for (engine::Transform* t : clones) {
-    const engine::Transform* p = t->parent();
-    if (p && p != last) {
-      (void)p->localToWorldMatrix();
-      last = p;
-    }
-  }
-}
-
 constexpr std::size_t kGrain = 256;
 }  // namespace
 
@@ -28,19 +16,56 @@ constexpr std::size_t kGrain = 256;
 
 void FlockPass::Snapshot(const std::vector<engine::Transform*>& clones) {
   const std::size_t n = clones.size();
+  BeginSnapshot(n);
+  engine::Jobs::ParallelForRange(
+      n, kGrain, [pass = this, clones = clones.data()](std::size_t b, std::size_t e) {
+        for (std::size_t i = b; i < e; ++i) pass->TakeCachedPose(i, *clones[i]);
+      });
+  FinishSnapshot(clones);
+}
+
+void FlockPass::BeginSnapshot(std::size_t n) {
   positions_.resize(n);
   rotations_.resize(n);
-  RefreshParents(clones);
-  const UpdateBoidJob job{&positions_, &rotations_, &positionSum_};
-  engine::Jobs::ParallelForRange(
-      n, kGrain, [job = &job, clones = clones.data()](std::size_t b, std::size_t e) {
-        for (std::size_t i = b; i < e; ++i) job->Execute(i, *clones[i]);
-      });
-  job.Sum();
+  pending_.resize(n);
+}
+
+void FlockPass::FinishSnapshot(const std::vector<engine::Transform*>& clones) {
+  const std::size_t n = positions_.size();
+  const std::size_t firstPending = static_cast<std::size_t>(
+      std::find(pending_.begin(), pending_.end(), std::uint8_t{1}) - pending_.begin());
+  if (firstPending < n) {
+    // Refreshing a clone refreshes its parent first: parents are refreshed here, on this
+    // thread, so that the workers below write nothing but their own clones.
+    const engine::Transform* last = nullptr;
+    for (std::size_t i = firstPending; i < n; ++i) {
+      if (!pending_[i]) continue;
+      const engine::Transform* p = clones[i]->parent();
+      if (p && p != last) {
+        (void)p->localToWorldMatrix();
+        last = p;
+      }
+    }
+    const UpdateBoidJob job{&positions_, &rotations_, &positionSum_};
+    struct Context {
+      const UpdateBoidJob* job;
+      engine::Transform* const* clones;
+      const std::uint8_t* pending;
+    } context{&job, clones.data(), pending_.data()};
+    engine::Jobs::ParallelForRange(
+        n - firstPending, kGrain,
+        [c = &context, from = firstPending](std::size_t b, std::size_t e) {
+          for (std::size_t i = from + b; i < from + e; ++i)
+            if (c->pending[i]) c->job->Execute(i, *c->clones[i]);
+        });
+  }
+  UpdateBoidJob{&positions_, &rotations_, &positionSum_}.Sum();
 }
 
 void FlockPass::Steer(FlockingJob job, std::vector<engine::Vec3>& velocities,
-                      const std::vector<engine::Transform*>& clones) {
+                      const std::vector<engine::Transform*>& clones,
+                      engine::Vec3* const* velocityCopies) {
+  lowestY_ = std::numeric_limits<float>::infinity();
   const std::size_t n = positions_.size();
   newPositions_.resize(n);
   newRotations_.resize(n);
@@ -70,26 +95,45 @@ void FlockPass::Steer(FlockingJob job, std::vector<engine::Vec3>& velocities,
   }
   if (noise_.size() < n) noise_.resize(n);
   job.noise = &noise_;
+  std::atomic<float> lowest{std::numeric_limits<float>::infinity()};
   struct Context {
     FlockPass* pass;
     const FlockingJob* job;
     const std::vector<engine::Transform*>* clones;
-  } context{this, &job, &clones};
+    engine::Vec3* const* velocityCopies;
+    std::atomic<float>* lowest;
+  } context{this, &job, &clones, velocityCopies, &lowest};
   engine::Jobs::ParallelForRange(n, kGrain, [c = &context](std::size_t b, std::size_t e) {
-    c->pass->SteerRange(*c->job, *c->clones, b, e);
+    const float low = c->pass->SteerRange(*c->job, *c->clones, c->velocityCopies, b, e);
+    float seen = c->lowest->load(std::memory_order_relaxed);
+    while (low < seen && !c->lowest->compare_exchange_weak(seen, low, std::memory_order_relaxed)) {
+    }
   });
+  lowestY_ = lowest.load(std::memory_order_relaxed);
   noiseKnown_ = std::max(noiseKnown_, n);
 }
 
-void FlockPass::SteerRange(const FlockingJob& job, const std::vector<engine::Transform*>& clones,
-                           std::size_t begin, std::size_t end) {
+float FlockPass::lowestWorldY() const {
+  return lowestY_;
+}
+
+float FlockPass::SteerRange(const FlockingJob& job, const std::vector<engine::Transform*>& clones,
+                            engine::Vec3* const* velocityCopies, std::size_t begin,
+                            std::size_t end) {
   for (std::size_t i = std::max(begin, noiseKnown_); i < end; ++i)
     noise_[i] = FlockingJob::PersonalNoise(i, job.deltaTime);
   PoseWriter writer;
+  float lowest = std::numeric_limits<float>::infinity();
   const std::size_t written = std::min(end, clones.size());
+  const engine::Vec3* velocities = job.velocities->data();
+  // Each clone is finished while its lines are in this core's cache: pose, refresh, the
+  // refreshed height and the velocity copy.
   auto write = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < std::min(to, written); ++i)
-      writer.Write(*clones[i], newPositions_[i], newRotations_[i]);
+    for (std::size_t i = from; i < std::min(to, written); ++i) {
+      const float y = writer.Write(*clones[i], newPositions_[i], newRotations_[i]);
+      if (y < lowest) lowest = y;
+      if (velocityCopies) *velocityCopies[i] = velocities[i];
+    }
   };
   std::size_t i = begin;
   for (; i + 4 <= end; i += 4) {
@@ -100,4 +144,5 @@ void FlockPass::SteerRange(const FlockingJob& job, const std::vector<engine::Tra
     job.Steer(i, newPositions_[i], newRotations_[i]);
     write(i, i + 1);
   }
+  return lowest;
 }

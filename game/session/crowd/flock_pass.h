@@ -14,9 +14,30 @@
 class FlockPass {
  public:
   void Snapshot(const std::vector<engine::Transform*>& clones);
-  // `job` carries the leader data; its array and grid pointers are filled in here.
+  // Snapshot() in steps, for a caller that walks its clones in parallel anyway: BeginSnapshot
+  // sizes the arrays for n clones; TakeCachedPose, from any thread, snapshots clone i when its
+  // world pose is cached (reading only) and otherwise leaves it to FinishSnapshot, which
+  // refreshes and snapshots the rest and sums the positions.
+  void BeginSnapshot(std::size_t n);
+  void TakeCachedPose(std::size_t i, const engine::Transform& transform) {
+    if (transform.worldPoseCached()) {
+      positions_[i] = engine::Vec3(transform.localToWorldMatrix()[3]);
+      rotations_[i] = transform.rotation();
+      pending_[i] = 0;
+    } else {
+      pending_[i] = 1;
+    }
+  }
+  void FinishSnapshot(const std::vector<engine::Transform*>& clones);
+
+  // `job` carries the leader data; its array and grid pointers are filled in here. With
+  // `velocityCopies`, each clone's new velocity is also stored at velocityCopies[i].
   void Steer(FlockingJob job, std::vector<engine::Vec3>& velocities,
-             const std::vector<engine::Transform*>& clones);
+             const std::vector<engine::Transform*>& clones,
+             engine::Vec3* const* velocityCopies = nullptr);
+  // The lowest world y among the transforms the last Steer() moved (NaN never counts);
+  // plus infinity when it moved none.
+  float lowestWorldY() const;
 
   const std::vector<engine::Vec3>& positions() const { return positions_; }
   const std::vector<engine::Quat>& rotations() const { return rotations_; }
@@ -27,14 +48,17 @@ class FlockPass {
 
  private:
   // Steers clones [begin, end) and writes their transforms (one worker's share).
-  void SteerRange(const FlockingJob& job, const std::vector<engine::Transform*>& clones,
-                  std::size_t begin, std::size_t end);
+  // Returns the lowest world y it wrote.
+  float SteerRange(const FlockingJob& job, const std::vector<engine::Transform*>& clones,
+                   engine::Vec3* const* velocityCopies, std::size_t begin, std::size_t end);
 
   std::vector<engine::Vec3> positions_;
   std::vector<engine::Quat> rotations_;
   std::vector<engine::Vec3> newPositions_;
   std::vector<engine::Quat> newRotations_;
   std::vector<engine::Vec3> separation_;
+  std::vector<std::uint8_t> pending_;  // by clone index: left by TakeCachedPose
+  float lowestY_ = 0.0f;
   std::vector<float> noise_;  // by clone index; the first noiseKnown_ are for noiseDeltaTime_
   std::size_t noiseKnown_ = 0;
   float noiseDeltaTime_ = 0.0f;
