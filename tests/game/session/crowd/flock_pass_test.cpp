@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -322,6 +323,98 @@ TEST(FlockPassGameTest, PooledCrowdsSharingOnePassMatchTheFullScan) {
       ASSERT_NO_FATAL_FAILURE(StepAndCompare(pass, big, s, "big"));
     }
   }
+  engine::Jobs::SetWorkerCount(0);
+  engine::Runtime::Get().Reset();
+}
+
+TEST(FlockPassGameTest, SnapshotSeesEveryChangeMadeBetweenFrames) {
+  // After a frame every world pose is cached and read as it is; whatever was moved, re-parented
+  // or had its parent moved since must be read fresh, the rest untouched beside it.
+  struct Change {
+    const char* name;
+    void (*apply)(PooledCrowd&, engine::GameObject* other);
+  };
+  const Change changes[] = {
+      {"nothing", [](PooledCrowd&, engine::GameObject*) {}},
+      {"one clone moved",
+       [](PooledCrowd& c, engine::GameObject*) {
+         c.transforms[5]->setPosition({9, 1, 2});
+       }},
+      {"every third clone turned",
+       [](PooledCrowd& c, engine::GameObject*) {
+         for (std::size_t i = 0; i < c.transforms.size(); i += 3)
+           c.transforms[i]->setRotation(engine::FromEuler({0, 77, 0}));
+       }},
+      {"the pool moved",
+       [](PooledCrowd& c, engine::GameObject*) {
+         c.pool->transform().setLocalPosition({-4.0f, 0.5f, 2.0f});
+       }},
+      {"a clone moved under another parent",
+       [](PooledCrowd& c, engine::GameObject* other) {
+         c.transforms[300]->SetParent(&other->transform(), false);
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    engine::Runtime::Get().Reset();
+    engine::Jobs::SetWorkerCount(2);
+    PooledCrowd c = MakePooledCrowd(700, 20.0f, Vec3(0.0f), 31, nullptr);
+    engine::GameObject* other = engine::Runtime::Get().scene().CreateObject("Other");
+    other->transform().setLocalPosition({1.0f, 2.0f, 3.0f});
+    other->transform().setLocalRotation(engine::FromEuler({0, -50, 0}));
+    FlockPass pass;
+    FlockingJob s;
+    s.deltaTime = 1.0f / 60.0f;
+    s.controllerPosition = Vec3(10.0f, 0.0f, 25.0f);
+    s.characterState = CharacterState::Running;
+    pass.Snapshot(c.transforms);
+    pass.Steer(s, c.velocities, c.transforms);
+    change.apply(c, other);
+    pass.Snapshot(c.transforms);
+    Vec3 sum(0.0f);
+    for (std::size_t i = 0; i < c.transforms.size(); ++i) {
+      ASSERT_TRUE(SameBits(pass.positions()[i], c.transforms[i]->position())) << i;
+      ASSERT_TRUE(SameBits(pass.rotations()[i], c.transforms[i]->rotation())) << i;
+      sum = sum + c.transforms[i]->position();
+    }
+    EXPECT_TRUE(SameBits(pass.positionSum(), sum));
+  }
+  engine::Jobs::SetWorkerCount(0);
+  engine::Runtime::Get().Reset();
+}
+
+TEST(FlockPassGameTest, SteeringCopiesVelocitiesAndFindsTheLowestWorldHeight) {
+  // The copies get exactly the steered velocities, and the lowest height is that of the
+  // refreshed world poses (under a moved, scaled pool), a clone at NaN never the lowest.
+  engine::Runtime::Get().Reset();
+  engine::Jobs::SetWorkerCount(3);
+  PooledCrowd c = MakePooledCrowd(900, 30.0f, Vec3(0.0f), 41, nullptr);
+  c.pool->transform().setLocalScale({1.0f, 2.0f, 1.0f});
+  c.transforms[123]->setPosition({0.0f, std::nanf(""), 0.0f});
+  std::vector<Vec3> copies(c.transforms.size(), Vec3(-99.0f));
+  std::vector<Vec3*> slots;
+  for (Vec3& v : copies) slots.push_back(&v);
+  FlockPass pass;
+  FlockingJob s;
+  s.deltaTime = 1.0f / 60.0f;
+  s.controllerPosition = Vec3(10.0f, 0.0f, 25.0f);
+  s.characterState = CharacterState::Flying;
+  for (int frame = 0; frame < 2; ++frame) {
+    pass.Snapshot(c.transforms);
+    pass.Steer(s, c.velocities, c.transforms, slots.data());
+    float lowest = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < c.transforms.size(); ++i) {
+      ASSERT_TRUE(SameBits(copies[i], c.velocities[i])) << i;
+      lowest = std::min(lowest, c.transforms[i]->position().y);
+    }
+    EXPECT_FALSE(std::isnan(pass.lowestWorldY()));
+    EXPECT_EQ(pass.lowestWorldY(), lowest);
+  }
+  std::vector<engine::Transform*> none;
+  std::vector<Vec3> noVelocities;
+  pass.Snapshot(none);
+  pass.Steer(s, noVelocities, none);
+  EXPECT_EQ(pass.lowestWorldY(), std::numeric_limits<float>::infinity());
   engine::Jobs::SetWorkerCount(0);
   engine::Runtime::Get().Reset();
 }
