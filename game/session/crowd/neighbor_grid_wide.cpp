@@ -11,6 +11,8 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -19,6 +21,7 @@ namespace {
 // holds a whole cell of the densest crowds.
 constexpr int kDenseMembers = 256;
 constexpr int kChunk = 256;
+constexpr int kBlocks = kDenseMembers / 8;
 
 using lane_masks::kCount;
 using lane_masks::kPacked;
@@ -37,13 +40,34 @@ __attribute__((target("avx2"))) inline int Append(std::int32_t* list, int n, int
   return n + kCount[high];
 }
 
-// The lanes within reach over x and z: a superset of those within reach in space (adding a
-// square never lowers a rounded sum), at two coordinates' cost.
-__attribute__((target("avx2"))) inline int WithinReach(__m256 px, __m256 pz, __m256 qx, __m256 qz,
-                                                       __m256 reach) {
-  const __m256 ex = _mm256_sub_ps(px, qx), ez = _mm256_sub_ps(pz, qz);
-  const __m256 sq = _mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ez, ez));
-  return _mm256_movemask_ps(_mm256_cmp_ps(sq, reach, _CMP_LE_OQ));
+// A float's bits as an unsigned key that sorts as the floats do (NaN somewhere, harmlessly).
+std::uint32_t OrderKey(float v) {
+  std::uint32_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return (u >> 31) != 0 ? ~u : (u | 0x80000000u);
+}
+
+// Orders a group's members into blocks of eight that sit close together: strips along z of
+// whole blocks, each strip along x. Blocks are then tested against candidates by their box,
+// and the smaller the boxes, the fewer candidates pass.
+void ArrangeInBlocks(const float* xs, const float* zs, int members, std::uint8_t* order) {
+  std::uint64_t keys[kDenseMembers];
+  for (int m = 0; m < members; ++m)
+    keys[m] = (static_cast<std::uint64_t>(OrderKey(zs[m])) << 8) | static_cast<std::uint64_t>(m);
+  std::sort(keys, keys + members);
+  const int blocks = (members + 7) / 8;
+  const int strips = std::max(1, static_cast<int>(std::lround(std::sqrt(blocks))));
+  const int stripMembers = 8 * ((blocks + strips - 1) / strips);
+  for (int s = 0; s < members; s += stripMembers) {
+    const int e = std::min(members, s + stripMembers);
+    for (int m = s; m < e; ++m) {
+      const int member = static_cast<int>(keys[m] & 255u);
+      keys[m] = (static_cast<std::uint64_t>(OrderKey(xs[member])) << 8) |
+                static_cast<std::uint64_t>(member);
+    }
+    std::sort(keys + s, keys + e);
+  }
+  for (int m = 0; m < members; ++m) order[m] = static_cast<std::uint8_t>(keys[m] & 255u);
 }
 
 }  // namespace
@@ -56,26 +80,52 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
   std::uint32_t candidates = 0;
   for (int r = 0; r < runCount; ++r) candidates += runEnd[r] - runStart[r];
   const __m256 reach = _mm256_set1_ps(reachSq_), tiny = _mm256_set1_ps(tinySq_);
-  const __m256 one = _mm256_set1_ps(1.0f);
+  const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   alignas(32) float px[kDenseMembers], py[kDenseMembers], pz[kDenseMembers];
   alignas(32) float sx[kDenseMembers], sy[kDenseMembers], sz[kDenseMembers];
   alignas(32) std::int32_t self[kDenseMembers];
+  alignas(32) float gx[kDenseMembers], gz[kDenseMembers];
+  std::uint8_t order[kDenseMembers];
+  // Each block's box over x and z.
+  float loX[kBlocks], hiX[kBlocks], loZ[kBlocks], hiZ[kBlocks];
   alignas(32) float cx[kChunk + 8], cy[kChunk + 8], cz[kChunk + 8];
   alignas(32) float cxyz[kChunk + 8][4];
-  alignas(32) std::int32_t hit[8][kChunk + 8];
+  alignas(32) std::int32_t list[kChunk + 8];
 
   for (std::size_t group = first; group < last; group += kDenseMembers) {
     const int members = static_cast<int>(std::min<std::size_t>(kDenseMembers, last - group));
     const int lanesUsed = (members + 7) & ~7;
+    for (int m = 0; m < members; ++m) {
+      gx[m] = xs_[group + static_cast<std::size_t>(m)];
+      gz[m] = zs_[group + static_cast<std::size_t>(m)];
+    }
+    ArrangeInBlocks(gx, gz, members, order);
     for (int m = 0; m < lanesUsed; ++m) {
+      // Spare lanes are NaN: they accept nothing and are never stored.
       const bool real = m < members;
-      const std::size_t k = group + static_cast<std::size_t>(m);
+      const std::size_t k = group + (real ? order[m] : 0u);
       px[m] = real ? xs_[k] : nan;
       py[m] = real ? ys_[k] : nan;
       pz[m] = real ? zs_[k] : nan;
       self[m] = real ? static_cast<std::int32_t>(index_[k]) : -1;
       sx[m] = sy[m] = sz[m] = 0.0f;
+    }
+    const int blocks = lanesUsed / 8;
+    for (int b = 0; b < blocks; ++b) {
+      // A NaN coordinate is left out: its member has no neighbours at all.
+      float x0 = inf, x1 = -inf, z0 = inf, z1 = -inf;
+      for (int m = 8 * b; m < std::min(members, 8 * b + 8); ++m) {
+        if (px[m] < x0) x0 = px[m];
+        if (px[m] > x1) x1 = px[m];
+        if (pz[m] < z0) z0 = pz[m];
+        if (pz[m] > z1) z1 = pz[m];
+      }
+      loX[b] = x0;
+      hiX[b] = x1;
+      loZ[b] = z0;
+      hiZ[b] = z1;
     }
     // Each run's next slot and its member's index; an exhausted run's index is past all.
     std::uint32_t at[9];
@@ -85,55 +135,38 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
       const int filled = static_cast<int>(std::min<std::uint32_t>(kChunk, candidates - done));
       done += static_cast<std::uint32_t>(filled);
       MergeCandidates(at, head, runEnd, filled, cx, cy, cz, cxyz);
-      for (int c = filled; c < filled + 8; ++c)
-        cx[c] = cy[c] = cz[c] = cxyz[c][0] = cxyz[c][1] = cxyz[c][2] = cxyz[c][3] = nan;
-      for (int m = 0; m < lanesUsed; m += 8) {
-        int count[8], longest = 0;
-        for (int l = 0; l < 8; l += 2) {
-          const __m256 ax = _mm256_set1_ps(px[m + l]), az = _mm256_set1_ps(pz[m + l]);
-          const __m256 bx = _mm256_set1_ps(px[m + l + 1]), bz = _mm256_set1_ps(pz[m + l + 1]);
-          int na = 0, nb = 0;
-          for (int c = 0; c < filled; c += 8) {
-            const __m256 qx = _mm256_load_ps(&cx[c]), qz = _mm256_load_ps(&cz[c]);
-            na = Append(hit[l], na, c, WithinReach(ax, az, qx, qz, reach));
-            nb = Append(hit[l + 1], nb, c, WithinReach(bx, bz, qx, qz, reach));
-          }
-          count[l] = na;
-          count[l + 1] = nb;
-          longest = std::max(longest, std::max(na, nb));
+      for (int c = filled; c < filled + 8; ++c) cx[c] = cy[c] = cz[c] = nan;
+      for (int b = 0; b < blocks; ++b) {
+        // 1. The candidates near the block: within reach over x and z of its box. Rounding
+        //    is monotonic, so no member in the box is nearer a candidate than the box is, and
+        //    the test keeps every neighbour of the block's members (NaN keeps the candidate).
+        const __m256 x0 = _mm256_set1_ps(loX[b]), x1 = _mm256_set1_ps(hiX[b]);
+        const __m256 z0 = _mm256_set1_ps(loZ[b]), z1 = _mm256_set1_ps(hiZ[b]);
+        int n = 0;
+        for (int c = 0; c < filled; c += 8) {
+          const __m256 qx = _mm256_load_ps(&cx[c]), qz = _mm256_load_ps(&cz[c]);
+          const __m256 dx =
+              _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(x0, qx), _mm256_sub_ps(qx, x1)), zero);
+          const __m256 dz =
+              _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(z0, qz), _mm256_sub_ps(qz, z1)), zero);
+          const __m256 sq = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dz, dz));
+          n = Append(list, n, c, _mm256_movemask_ps(_mm256_cmp_ps(sq, reach, _CMP_NGT_UQ)));
         }
-        for (int l = 0; l < 8; ++l) {
-          for (int h = count[l]; h < longest; ++h) hit[l][h] = filled;
-        }
+        // 2. The sums, a member a lane, every candidate near the block in ascending index
+        //    with crowd_math::UnitOrZero's operations; those out of reach, or within 1e-5
+        //    (whose zero vectors add nothing), add nothing.
+        const int m = 8 * b;
         const __m256 ox = _mm256_load_ps(&px[m]), oy = _mm256_load_ps(&py[m]),
                      oz = _mm256_load_ps(&pz[m]);
         __m256 ax = _mm256_load_ps(&sx[m]), ay = _mm256_load_ps(&sy[m]),
                az = _mm256_load_ps(&sz[m]);
-        for (int h = 0; h < longest; ++h) {
-          // Lanes 0-3 in the low halves, 4-7 in the high, then a 4x4 transpose in each half.
-          const __m256 r0 =
-              _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(cxyz[hit[0][h]])),
-                                   _mm_load_ps(cxyz[hit[4][h]]), 1);
-          const __m256 r1 =
-              _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(cxyz[hit[1][h]])),
-                                   _mm_load_ps(cxyz[hit[5][h]]), 1);
-          const __m256 r2 =
-              _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(cxyz[hit[2][h]])),
-                                   _mm_load_ps(cxyz[hit[6][h]]), 1);
-          const __m256 r3 =
-              _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(cxyz[hit[3][h]])),
-                                   _mm_load_ps(cxyz[hit[7][h]]), 1);
-          const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
-          const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
-          const __m256 qx = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
-          const __m256 qy = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
-          const __m256 qz = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
-          const __m256 ex = _mm256_sub_ps(ox, qx), ey = _mm256_sub_ps(oy, qy),
-                       ez = _mm256_sub_ps(oz, qz);
+        for (int i = 0; i < n; ++i) {
+          const int j = list[i];
+          const __m256 ex = _mm256_sub_ps(ox, _mm256_broadcast_ss(&cx[j]));
+          const __m256 ey = _mm256_sub_ps(oy, _mm256_broadcast_ss(&cy[j]));
+          const __m256 ez = _mm256_sub_ps(oz, _mm256_broadcast_ss(&cz[j]));
           const __m256 sq = _mm256_add_ps(
               _mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey)), _mm256_mul_ps(ez, ez));
-          // Within reach and not within 1e-5 (whose zero vectors add nothing); false for the
-          // padding.
           const __m256 take = _mm256_and_ps(_mm256_cmp_ps(sq, reach, _CMP_LE_OQ),
                                             _mm256_cmp_ps(sq, tiny, _CMP_GT_OQ));
           const __m256 inv = _mm256_div_ps(one, _mm256_sqrt_ps(sq));
