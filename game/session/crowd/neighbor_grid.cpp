@@ -153,6 +153,8 @@ void NeighborGrid::Build(const engine::Vec3* positions, std::size_t count, float
   Fit(ys_, count + 4);
   Fit(zs_, count + 4);
   for (std::size_t c = count; c < count + 4; ++c) xs_[c] = ys_[c] = zs_[c] = nan;
+  Fit(byIndex_, count);
+  std::copy(positions, positions + count, byIndex_.begin());
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t c = memberCell_[i];
     const std::uint32_t at = cursor_[c]++;

@@ -90,6 +90,8 @@ class NeighborGrid {
   std::vector<std::uint32_t> index_;
   std::vector<std::uint32_t> cell_;
   std::vector<float> xs_, ys_, zs_;
+  // By member index, for walks that visit candidates in index order.
+  std::vector<engine::Vec3> byIndex_;
 };
 
 #include "game/session/crowd/neighbor_grid_inl.h"

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -70,6 +71,80 @@ void ArrangeInBlocks(const float* xs, const float* zs, int members, std::uint8_t
   for (int m = 0; m < members; ++m) order[m] = static_cast<std::uint8_t>(keys[m] & 255u);
 }
 
+
+// The candidates of up to nine runs, each ascending in member index, in ascending index:
+// each window of indices is marked in a bitmap and read back word by word, a few steps a
+// candidate where a merge compares the nine heads for each.
+class CandidateStream {
+ public:
+  CandidateStream(const std::uint32_t* index, const engine::Vec3* byIndex,
+                  const std::uint32_t* start, const std::uint32_t* end, int runs)
+      : index_(index), byIndex_(byIndex), runs_(runs) {
+    for (int r = 0; r < runs; ++r) {
+      at_[r] = start[r];
+      end_[r] = end[r];
+    }
+    std::fill(std::begin(bits_), std::end(bits_), std::uint64_t{0});
+  }
+
+  // The next `count` candidates' coordinates; there must be that many left.
+  void Next(int count, float* cx, float* cy, float* cz) {
+    for (int n = 0; n < count;) {
+      while (pending_ == 0) {
+        if (word_ + 1 < words_) {
+          ++word_;
+          pending_ = bits_[word_];
+          bits_[word_] = 0;
+        } else {
+          Refill();
+        }
+      }
+      const int bit = __builtin_ctzll(pending_);
+      pending_ &= pending_ - 1;
+      const engine::Vec3 q = byIndex_[base_ + static_cast<std::uint32_t>(64 * word_ + bit)];
+      cx[n] = q.x;
+      cy[n] = q.y;
+      cz[n] = q.z;
+      ++n;
+    }
+  }
+
+ private:
+  static constexpr int kWords = 512;
+
+  // Marks the next window: from the smallest index not yet taken, kWords * 64 indices on.
+  void Refill() {
+    std::uint32_t lowest = std::numeric_limits<std::uint32_t>::max();
+    for (int r = 0; r < runs_; ++r)
+      if (at_[r] < end_[r]) lowest = std::min(lowest, index_[at_[r]]);
+    base_ = lowest & ~63u;
+    const std::uint64_t windowEnd = static_cast<std::uint64_t>(base_) + 64u * kWords;
+    int last = 0;
+    for (int r = 0; r < runs_; ++r) {
+      std::uint32_t a = at_[r];
+      for (; a < end_[r] && index_[a] < windowEnd; ++a) {
+        const std::uint32_t i = index_[a] - base_;
+        bits_[i >> 6] |= std::uint64_t{1} << (i & 63u);
+        last = std::max(last, static_cast<int>(i >> 6));
+      }
+      at_[r] = a;
+    }
+    words_ = last + 1;
+    word_ = 0;
+    pending_ = bits_[0];
+    bits_[0] = 0;
+  }
+
+  const std::uint32_t* index_;
+  const engine::Vec3* byIndex_;
+  std::uint32_t at_[9] = {}, end_[9] = {};
+  int runs_;
+  std::uint32_t base_ = 0;
+  int word_ = 0, words_ = 0;
+  std::uint64_t pending_ = 0;
+  std::uint64_t bits_[kWords];
+};
+
 }  // namespace
 
 __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t first,
@@ -91,7 +166,6 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
   // Each block's box over x and z.
   float loX[kBlocks], hiX[kBlocks], loZ[kBlocks], hiZ[kBlocks];
   alignas(32) float cx[kChunk + 8], cy[kChunk + 8], cz[kChunk + 8];
-  alignas(32) float cxyz[kChunk + 8][4];
   alignas(32) std::int32_t list[kChunk + 8];
 
   for (std::size_t group = first; group < last; group += kDenseMembers) {
@@ -127,14 +201,11 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
       loZ[b] = z0;
       hiZ[b] = z1;
     }
-    // Each run's next slot and its member's index; an exhausted run's index is past all.
-    std::uint32_t at[9];
-    std::uint64_t head[9];
-    StartMerge(runStart, runCount, at, head);
+    CandidateStream stream(index_.data(), byIndex_.data(), runStart, runEnd, runCount);
     for (std::uint32_t done = 0; done < candidates;) {
       const int filled = static_cast<int>(std::min<std::uint32_t>(kChunk, candidates - done));
       done += static_cast<std::uint32_t>(filled);
-      MergeCandidates(at, head, runEnd, filled, cx, cy, cz, cxyz);
+      stream.Next(filled, cx, cy, cz);
       for (int c = filled; c < filled + 8; ++c) cx[c] = cy[c] = cz[c] = nan;
       for (int b = 0; b < blocks; ++b) {
         // 1. The candidates near the block: within reach over x and z of its box. Rounding
