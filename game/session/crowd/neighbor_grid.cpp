@@ -146,13 +146,13 @@ void NeighborGrid::Build(const engine::Vec3* positions, std::size_t count, float
   Fit(index_, count + 1);
   index_[count] = static_cast<std::uint32_t>(count);  // the NaN slot's, never reported
   Fit(cell_, count);
-  // Spare slots for four-wide loads; NaN, so a query that reads them as candidates drops them.
+  // Spare slots for wide loads; NaN, so a query that reads them as candidates drops them.
   const float nan = std::numeric_limits<float>::quiet_NaN();
   nanSlot_ = static_cast<std::uint32_t>(count);
-  Fit(xs_, count + 4);
-  Fit(ys_, count + 4);
-  Fit(zs_, count + 4);
-  for (std::size_t c = count; c < count + 4; ++c) xs_[c] = ys_[c] = zs_[c] = nan;
+  Fit(xs_, count + 8);
+  Fit(ys_, count + 8);
+  Fit(zs_, count + 8);
+  for (std::size_t c = count; c < count + 8; ++c) xs_[c] = ys_[c] = zs_[c] = nan;
   Fit(byIndex_, count);
   std::copy(positions, positions + count, byIndex_.begin());
   for (std::size_t i = 0; i < count; ++i) {
@@ -520,7 +520,7 @@ void NeighborGrid::SeparationSums(std::size_t begin, std::size_t end, engine::Ve
     std::size_t cellEnd = k + 1;
     while (cellEnd < end && cell_[cellEnd] == cell) ++cellEnd;
     if (CandidatesAround(cell) > kDenseCandidates) {
-      if (sparseFrom < k) SparseSums(sparseFrom, k, sums);
+      if (sparseFrom < k) SparseRun(sparseFrom, k, sums);
 #if defined(NEIGHBOR_GRID_WIDE)
       if (WideLanes().load(std::memory_order_relaxed))
         DenseSumsWide(k, cellEnd, sums);
@@ -531,7 +531,17 @@ void NeighborGrid::SeparationSums(std::size_t begin, std::size_t end, engine::Ve
     }
     k = cellEnd;
   }
-  if (sparseFrom < end) SparseSums(sparseFrom, end, sums);
+  if (sparseFrom < end) SparseRun(sparseFrom, end, sums);
+}
+
+void NeighborGrid::SparseRun(std::size_t begin, std::size_t end, engine::Vec3* sums) const {
+#if defined(NEIGHBOR_GRID_WIDE)
+  if (WideLanes().load(std::memory_order_relaxed)) {
+    BlockSumsWide(begin, end, sums);
+    return;
+  }
+#endif
+  SparseSums(begin, end, sums);
 }
 
 #else

@@ -44,11 +44,16 @@ class NeighborGrid {
  private:
   // Member k's sum without any buffer, walking its candidates in ascending index.
   engine::Vec3 SeparationSumMerged(std::size_t k) const;
+  // SeparationSums for a run of members in sparse cells, by the widest path available.
+  void SparseRun(std::size_t begin, std::size_t end, engine::Vec3* sums) const;
   // SeparationSums for a run of members in sparse cells: each member's candidates apart.
   void SparseSums(std::size_t begin, std::size_t end, engine::Vec3* sums) const;
   // SeparationSums for members [first, last) of one dense cell, all tested at once against
   // the cell's candidates.
   void DenseSums(std::size_t first, std::size_t last, engine::Vec3* sums) const;
+  // SparseSums on eight lanes, for processors that have them: members close together
+  // along a row of cells go eight at a time.
+  void BlockSumsWide(std::size_t begin, std::size_t end, engine::Vec3* sums) const;
   // DenseSums on eight lanes, for processors that have them.
   void DenseSumsWide(std::size_t first, std::size_t last, engine::Vec3* sums) const;
   // The next `count` candidates of a merge of up to nine ascending runs, in ascending index:
@@ -86,7 +91,7 @@ class NeighborGrid {
   std::vector<std::uint32_t> cellStart_;  // (columns_ + 2) * (rows_ + 2) + 1 prefix sums
   std::vector<std::uint32_t> cursor_;
   std::vector<std::uint32_t> memberCell_;
-  // By cell order; the coordinate arrays carry four spare NaN entries for four-wide loads.
+  // By cell order; the coordinate arrays carry eight spare NaN entries for wide loads.
   std::vector<std::uint32_t> index_;
   std::vector<std::uint32_t> cell_;
   std::vector<float> xs_, ys_, zs_;

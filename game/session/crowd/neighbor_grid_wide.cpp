@@ -41,6 +41,70 @@ __attribute__((target("avx2"))) inline int Append(std::int32_t* list, int n, int
   return n + kCount[high];
 }
 
+// Adds to eight members' sums (a member a lane) the unit vectors away from the candidates
+// at cand[list[0..n)] (list null: cand[0..n)) in that order, with crowd_math::UnitOrZero's
+// operations; candidates out of reach, or within 1e-5 (whose zero vectors add nothing), add
+// nothing.
+template <bool kListed>
+__attribute__((target("avx2"))) inline void AddUnits(const float* px, const float* py,
+                                                     const float* pz, float* sx, float* sy,
+                                                     float* sz, const std::int32_t* list, int n,
+                                                     const float* cx, const float* cy,
+                                                     const float* cz, __m256 reach, __m256 tiny) {
+  const __m256 one = _mm256_set1_ps(1.0f);
+  const __m256 ox = _mm256_load_ps(px), oy = _mm256_load_ps(py), oz = _mm256_load_ps(pz);
+  __m256 ax = _mm256_load_ps(sx), ay = _mm256_load_ps(sy), az = _mm256_load_ps(sz);
+  for (int i = 0; i < n; ++i) {
+    const int j = kListed ? list[i] : i;
+    const __m256 ex = _mm256_sub_ps(ox, _mm256_broadcast_ss(&cx[j]));
+    const __m256 ey = _mm256_sub_ps(oy, _mm256_broadcast_ss(&cy[j]));
+    const __m256 ez = _mm256_sub_ps(oz, _mm256_broadcast_ss(&cz[j]));
+    const __m256 sq = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey)),
+                                    _mm256_mul_ps(ez, ez));
+    const __m256 take =
+        _mm256_and_ps(_mm256_cmp_ps(sq, reach, _CMP_LE_OQ), _mm256_cmp_ps(sq, tiny, _CMP_GT_OQ));
+    const __m256 inv = _mm256_div_ps(one, _mm256_sqrt_ps(sq));
+    ax = _mm256_add_ps(ax, _mm256_and_ps(take, _mm256_mul_ps(ex, inv)));
+    ay = _mm256_add_ps(ay, _mm256_and_ps(take, _mm256_mul_ps(ey, inv)));
+    az = _mm256_add_ps(az, _mm256_and_ps(take, _mm256_mul_ps(ez, inv)));
+  }
+  _mm256_store_ps(sx, ax);
+  _mm256_store_ps(sy, ay);
+  _mm256_store_ps(sz, az);
+}
+
+// The box over x and z of members' coordinates. A NaN coordinate is left out: its member
+// has no neighbours at all.
+struct Box {
+  float x0, x1, z0, z1;
+};
+
+Box BoxOf(const float* xs, const float* zs, int members) {
+  const float inf = std::numeric_limits<float>::infinity();
+  Box b{inf, -inf, inf, -inf};
+  for (int m = 0; m < members; ++m) {
+    if (xs[m] < b.x0) b.x0 = xs[m];
+    if (xs[m] > b.x1) b.x1 = xs[m];
+    if (zs[m] < b.z0) b.z0 = zs[m];
+    if (zs[m] > b.z1) b.z1 = zs[m];
+  }
+  return b;
+}
+
+// The lanes of eight candidates that may be within reach of a member in the box: those
+// within reach over x and z of the box. Rounding is monotonic, so no member in the box is
+// nearer a candidate than the box is, and every neighbour passes (NaN passes too).
+__attribute__((target("avx2"))) inline int NearBox(__m256 x0, __m256 x1, __m256 z0, __m256 z1,
+                                                   __m256 qx, __m256 qz, __m256 reach) {
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 dx =
+      _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(x0, qx), _mm256_sub_ps(qx, x1)), zero);
+  const __m256 dz =
+      _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(z0, qz), _mm256_sub_ps(qz, z1)), zero);
+  const __m256 sq = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dz, dz));
+  return _mm256_movemask_ps(_mm256_cmp_ps(sq, reach, _CMP_NGT_UQ));
+}
+
 // A float's bits as an unsigned key that sorts as the floats do (NaN somewhere, harmlessly).
 std::uint32_t OrderKey(float v) {
   std::uint32_t u;
@@ -145,7 +209,132 @@ class CandidateStream {
   std::uint64_t bits_[kWords];
 };
 
+// Puts a few member indices in ascending order: each window of indices is marked in a
+// bitmap, with a word of marks over its words, and read back.
+class IndexOrder {
+ public:
+  IndexOrder() {
+    std::fill(std::begin(words_), std::end(words_), std::uint64_t{0});
+    std::fill(std::begin(summary_), std::end(summary_), std::uint64_t{0});
+  }
+
+  // Calls fn(i) for the n distinct indices idx[0..n) in ascending order.
+  template <class Fn>
+  void Sorted(const std::uint32_t* idx, int n, std::uint32_t lowest, std::uint32_t highest,
+              Fn&& fn) {
+    for (std::uint64_t base = lowest & ~(kSpan - 1); base <= highest; base += kSpan) {
+      for (int i = 0; i < n; ++i) {
+        const std::uint64_t at = static_cast<std::uint64_t>(idx[i]) - base;
+        if (at >= kSpan) continue;
+        words_[at >> 6] |= std::uint64_t{1} << (at & 63u);
+        summary_[at >> 12] |= std::uint64_t{1} << ((at >> 6) & 63u);
+      }
+      for (int s = 0; s < kSummaryWords; ++s) {
+        for (std::uint64_t marked = summary_[s]; marked != 0; marked &= marked - 1) {
+          const int w = 64 * s + __builtin_ctzll(marked);
+          for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
+            fn(static_cast<std::uint32_t>(base + 64u * static_cast<std::uint64_t>(w) +
+                                          static_cast<std::uint64_t>(__builtin_ctzll(bits))));
+          words_[w] = 0;
+        }
+        summary_[s] = 0;
+      }
+    }
+  }
+
+ private:
+  static constexpr int kWords = 1024, kSummaryWords = kWords / 64;
+  static constexpr std::uint64_t kSpan = 64u * kWords;
+  std::uint64_t words_[kWords];
+  std::uint64_t summary_[kSummaryWords];
+};
+
+// Sparse cells go by blocks of up to eight members that follow each other along a row of
+// cells, spanning at most this many columns, with at most this many slots around them;
+// blocks of fewer members go member by member.
+constexpr std::int32_t kBlockSpan = 3;
+constexpr int kBlockSlots = 512;
+constexpr int kMinBlock = 6;
+
 }  // namespace
+
+__attribute__((target("avx2"))) void NeighborGrid::BlockSumsWide(std::size_t first,
+                                                                 std::size_t last,
+                                                                 engine::Vec3* sums) const {
+  const __m256 reach = _mm256_set1_ps(reachSq_), tiny = _mm256_set1_ps(tinySq_);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  alignas(32) float px[8], py[8], pz[8], sx[8], sy[8], sz[8];
+  alignas(32) std::int32_t list[kBlockSlots + 8];
+  std::uint32_t idx[kBlockSlots + 8];
+  alignas(32) float cx[kBlockSlots], cy[kBlockSlots], cz[kBlockSlots];
+  IndexOrder order;
+  std::size_t single = first;  // the first member not yet summed
+  for (std::size_t k = first; k < last;) {
+    const std::int32_t cell = static_cast<std::int32_t>(cell_[k]);
+    const std::int32_t row = cell / stride_, column = cell % stride_;
+    std::size_t e = k + 1;
+    while (e < last && e - k < 8 && static_cast<std::int32_t>(cell_[e]) / stride_ == row &&
+           static_cast<std::int32_t>(cell_[e]) % stride_ - column < kBlockSpan)
+      ++e;
+    const int members = static_cast<int>(e - k);
+    // The three rows of cells around the block's, from the column left of its first member
+    // to the column right of its last.
+    const std::int32_t lastColumn = static_cast<std::int32_t>(cell_[e - 1]) % stride_;
+    std::uint32_t from[3], to[3];
+    std::uint32_t slots = 0;
+    for (int r = 0; r < 3; ++r) {
+      const std::int32_t rowStart = (row + r - 1) * stride_;
+      from[r] = cellStart_[static_cast<std::size_t>(rowStart + column - 1)];
+      to[r] = cellStart_[static_cast<std::size_t>(rowStart + lastColumn + 2)];
+      slots += to[r] - from[r];
+    }
+    if (members < kMinBlock || slots > kBlockSlots) {
+      k = e;
+      continue;
+    }
+    if (single < k) SparseSums(single, k, sums);
+    for (int m = 0; m < 8; ++m) {
+      const bool real = m < members;
+      const std::size_t s = k + static_cast<std::size_t>(real ? m : 0);
+      px[m] = real ? xs_[s] : nan;
+      py[m] = real ? ys_[s] : nan;
+      pz[m] = real ? zs_[s] : nan;
+      sx[m] = sy[m] = sz[m] = 0.0f;
+    }
+    const Box box = BoxOf(px, pz, members);
+    const __m256 x0 = _mm256_set1_ps(box.x0), x1 = _mm256_set1_ps(box.x1);
+    const __m256 z0 = _mm256_set1_ps(box.z0), z1 = _mm256_set1_ps(box.z1);
+    int n = 0;
+    for (int r = 0; r < 3; ++r) {
+      for (std::uint32_t c = from[r]; c < to[r]; c += 8) {
+        const std::uint32_t left = to[r] - c;
+        const int valid = left >= 8 ? 0xff : (1 << left) - 1;
+        n = Append(list, n, static_cast<int>(c),
+                   valid & NearBox(x0, x1, z0, z1, _mm256_loadu_ps(&xs_[c]),
+                                   _mm256_loadu_ps(&zs_[c]), reach));
+      }
+    }
+    std::uint32_t lowest = std::numeric_limits<std::uint32_t>::max(), highest = 0;
+    for (int i = 0; i < n; ++i) {
+      idx[i] = index_[static_cast<std::size_t>(list[i])];
+      lowest = std::min(lowest, idx[i]);
+      highest = std::max(highest, idx[i]);
+    }
+    int o = 0;
+    order.Sorted(idx, n, lowest, highest, [&](std::uint32_t i) {
+      const engine::Vec3 q = byIndex_[i];
+      cx[o] = q.x;
+      cy[o] = q.y;
+      cz[o] = q.z;
+      ++o;
+    });
+    AddUnits<false>(px, py, pz, sx, sy, sz, nullptr, o, cx, cy, cz, reach, tiny);
+    for (int m = 0; m < members; ++m)
+      sums[index_[k + static_cast<std::size_t>(m)]] = engine::Vec3(sx[m], sy[m], sz[m]);
+    single = k = e;
+  }
+  if (single < last) SparseSums(single, last, sums);
+}
 
 __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t first,
                                                                  std::size_t last,
@@ -155,16 +344,14 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
   std::uint32_t candidates = 0;
   for (int r = 0; r < runCount; ++r) candidates += runEnd[r] - runStart[r];
   const __m256 reach = _mm256_set1_ps(reachSq_), tiny = _mm256_set1_ps(tinySq_);
-  const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float inf = std::numeric_limits<float>::infinity();
   alignas(32) float px[kDenseMembers], py[kDenseMembers], pz[kDenseMembers];
   alignas(32) float sx[kDenseMembers], sy[kDenseMembers], sz[kDenseMembers];
   alignas(32) std::int32_t self[kDenseMembers];
   alignas(32) float gx[kDenseMembers], gz[kDenseMembers];
   std::uint8_t order[kDenseMembers];
   // Each block's box over x and z.
-  float loX[kBlocks], hiX[kBlocks], loZ[kBlocks], hiZ[kBlocks];
+  Box box[kBlocks];
   alignas(32) float cx[kChunk + 8], cy[kChunk + 8], cz[kChunk + 8];
   alignas(32) std::int32_t list[kChunk + 8];
 
@@ -187,20 +374,8 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
       sx[m] = sy[m] = sz[m] = 0.0f;
     }
     const int blocks = lanesUsed / 8;
-    for (int b = 0; b < blocks; ++b) {
-      // A NaN coordinate is left out: its member has no neighbours at all.
-      float x0 = inf, x1 = -inf, z0 = inf, z1 = -inf;
-      for (int m = 8 * b; m < std::min(members, 8 * b + 8); ++m) {
-        if (px[m] < x0) x0 = px[m];
-        if (px[m] > x1) x1 = px[m];
-        if (pz[m] < z0) z0 = pz[m];
-        if (pz[m] > z1) z1 = pz[m];
-      }
-      loX[b] = x0;
-      hiX[b] = x1;
-      loZ[b] = z0;
-      hiZ[b] = z1;
-    }
+    for (int b = 0; b < blocks; ++b)
+      box[b] = BoxOf(&px[8 * b], &pz[8 * b], std::min(8, members - 8 * b));
     CandidateStream stream(index_.data(), byIndex_.data(), runStart, runEnd, runCount);
     for (std::uint32_t done = 0; done < candidates;) {
       const int filled = static_cast<int>(std::min<std::uint32_t>(kChunk, candidates - done));
@@ -208,46 +383,18 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
       stream.Next(filled, cx, cy, cz);
       for (int c = filled; c < filled + 8; ++c) cx[c] = cy[c] = cz[c] = nan;
       for (int b = 0; b < blocks; ++b) {
-        // 1. The candidates near the block: within reach over x and z of its box. Rounding
-        //    is monotonic, so no member in the box is nearer a candidate than the box is, and
-        //    the test keeps every neighbour of the block's members (NaN keeps the candidate).
-        const __m256 x0 = _mm256_set1_ps(loX[b]), x1 = _mm256_set1_ps(hiX[b]);
-        const __m256 z0 = _mm256_set1_ps(loZ[b]), z1 = _mm256_set1_ps(hiZ[b]);
+        // The candidates near the block, then their unit vectors a member a lane.
+        const __m256 x0 = _mm256_set1_ps(box[b].x0), x1 = _mm256_set1_ps(box[b].x1);
+        const __m256 z0 = _mm256_set1_ps(box[b].z0), z1 = _mm256_set1_ps(box[b].z1);
         int n = 0;
         for (int c = 0; c < filled; c += 8) {
-          const __m256 qx = _mm256_load_ps(&cx[c]), qz = _mm256_load_ps(&cz[c]);
-          const __m256 dx =
-              _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(x0, qx), _mm256_sub_ps(qx, x1)), zero);
-          const __m256 dz =
-              _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(z0, qz), _mm256_sub_ps(qz, z1)), zero);
-          const __m256 sq = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dz, dz));
-          n = Append(list, n, c, _mm256_movemask_ps(_mm256_cmp_ps(sq, reach, _CMP_NGT_UQ)));
+          n = Append(list, n, c,
+                     NearBox(x0, x1, z0, z1, _mm256_load_ps(&cx[c]), _mm256_load_ps(&cz[c]),
+                             reach));
         }
-        // 2. The sums, a member a lane, every candidate near the block in ascending index
-        //    with crowd_math::UnitOrZero's operations; those out of reach, or within 1e-5
-        //    (whose zero vectors add nothing), add nothing.
         const int m = 8 * b;
-        const __m256 ox = _mm256_load_ps(&px[m]), oy = _mm256_load_ps(&py[m]),
-                     oz = _mm256_load_ps(&pz[m]);
-        __m256 ax = _mm256_load_ps(&sx[m]), ay = _mm256_load_ps(&sy[m]),
-               az = _mm256_load_ps(&sz[m]);
-        for (int i = 0; i < n; ++i) {
-          const int j = list[i];
-          const __m256 ex = _mm256_sub_ps(ox, _mm256_broadcast_ss(&cx[j]));
-          const __m256 ey = _mm256_sub_ps(oy, _mm256_broadcast_ss(&cy[j]));
-          const __m256 ez = _mm256_sub_ps(oz, _mm256_broadcast_ss(&cz[j]));
-          const __m256 sq = _mm256_add_ps(
-              _mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey)), _mm256_mul_ps(ez, ez));
-          const __m256 take = _mm256_and_ps(_mm256_cmp_ps(sq, reach, _CMP_LE_OQ),
-                                            _mm256_cmp_ps(sq, tiny, _CMP_GT_OQ));
-          const __m256 inv = _mm256_div_ps(one, _mm256_sqrt_ps(sq));
-          ax = _mm256_add_ps(ax, _mm256_and_ps(take, _mm256_mul_ps(ex, inv)));
-          ay = _mm256_add_ps(ay, _mm256_and_ps(take, _mm256_mul_ps(ey, inv)));
-          az = _mm256_add_ps(az, _mm256_and_ps(take, _mm256_mul_ps(ez, inv)));
-        }
-        _mm256_store_ps(&sx[m], ax);
-        _mm256_store_ps(&sy[m], ay);
-        _mm256_store_ps(&sz[m], az);
+        AddUnits<true>(&px[m], &py[m], &pz[m], &sx[m], &sy[m], &sz[m], list, n, cx, cy, cz,
+                       reach, tiny);
       }
     }
     for (int m = 0; m < members; ++m) sums[self[m]] = engine::Vec3(sx[m], sy[m], sz[m]);
