@@ -135,7 +135,6 @@ void ArrangeInBlocks(const float* xs, const float* zs, int members, std::uint8_t
   for (int m = 0; m < members; ++m) order[m] = static_cast<std::uint8_t>(keys[m] & 255u);
 }
 
-
 // The candidates of up to nine runs, each ascending in member index, in ascending index:
 // each window of indices is marked in a bitmap and read back word by word, a few steps a
 // candidate where a merge compares the nine heads for each.
@@ -388,13 +387,13 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
         const __m256 z0 = _mm256_set1_ps(box[b].z0), z1 = _mm256_set1_ps(box[b].z1);
         int n = 0;
         for (int c = 0; c < filled; c += 8) {
-          n = Append(list, n, c,
-                     NearBox(x0, x1, z0, z1, _mm256_load_ps(&cx[c]), _mm256_load_ps(&cz[c]),
-                             reach));
+          n = Append(
+              list, n, c,
+              NearBox(x0, x1, z0, z1, _mm256_load_ps(&cx[c]), _mm256_load_ps(&cz[c]), reach));
         }
         const int m = 8 * b;
-        AddUnits<true>(&px[m], &py[m], &pz[m], &sx[m], &sy[m], &sz[m], list, n, cx, cy, cz,
-                       reach, tiny);
+        AddUnits<true>(&px[m], &py[m], &pz[m], &sx[m], &sy[m], &sz[m], list, n, cx, cy, cz, reach,
+                       tiny);
       }
     }
     for (int m = 0; m < members; ++m) sums[self[m]] = engine::Vec3(sx[m], sy[m], sz[m]);

@@ -110,6 +110,21 @@ std::vector<Vec3> IdleCrowd() {
   return Shuffled(p, 10);
 }
 
+// A running crowd that has drawn together: a dozen neighbours each, members in runs along
+// the rows of cells, some exactly one radius apart and some coinciding.
+std::vector<Vec3> PackedCrowd() {
+  engine::Random rng(11);
+  std::vector<Vec3> p;
+  const float r = std::sqrt(2000.0f / (engine::kPi * 2.2f));
+  for (int i = 0; i < 2000; ++i) {
+    const float a = rng.Range(0.0f, 6.2831853f), d = r * std::sqrt(rng.Value());
+    p.push_back(Vec3(d * std::cos(a), rng.Range(-0.05f, 0.05f), d * std::sin(a)));
+  }
+  for (int i = 0; i < 60; ++i) p.push_back(p[static_cast<std::size_t>(i)] + Vec3(1.5f, 0, 0));
+  for (int i = 0; i < 20; ++i) p.push_back(p[static_cast<std::size_t>(i * 3)]);
+  return Shuffled(p, 12);
+}
+
 std::vector<Vec3> SmallCrowd() {
   engine::Random rng(8);
   std::vector<Vec3> p;
@@ -173,13 +188,56 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GridCase{"lattice_at_the_radius", Lattice, 1.5f},
         GridCase{"clump_with_rim", ClumpWithRim, 1.5f}, GridCase{"long_line", LongLine, 1.5f},
-        GridCase{"idle_crowd", IdleCrowd, 1.5f}, GridCase{"stacked", Stacked, 1.5f},
-        GridCase{"strays", Strays, 1.5f}, GridCase{"zero_radius", SmallCrowd, 0.0f},
-        GridCase{"tiny_radius", SmallCrowd, 1e-7f}, GridCase{"negative_radius", SmallCrowd, -1.0f},
+        GridCase{"idle_crowd", IdleCrowd, 1.5f}, GridCase{"packed_crowd", PackedCrowd, 1.5f},
+        GridCase{"stacked", Stacked, 1.5f}, GridCase{"strays", Strays, 1.5f},
+        GridCase{"zero_radius", SmallCrowd, 0.0f}, GridCase{"tiny_radius", SmallCrowd, 1e-7f},
+        GridCase{"negative_radius", SmallCrowd, -1.0f},
         GridCase{"nan_radius", SmallCrowd, std::numeric_limits<float>::quiet_NaN()},
         GridCase{"infinite_radius", SmallCrowd, std::numeric_limits<float>::infinity()},
         GridCase{"strays_infinite_radius", Strays, std::numeric_limits<float>::infinity()}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A dense and a packed clump whose members' indices lie hundreds apart in a large crowd of
+// loners: walks in index order that span several windows of indices.
+TEST(NeighborGridEdgeTest, ClumpsWithFarApartIndices) {
+  std::vector<Vec3> p;
+  for (int a = 0; a < 300; ++a)
+    for (int b = 0; b < 300; ++b)
+      p.push_back(Vec3(2.0f * static_cast<float>(a), 0.0f, 2.0f * static_cast<float>(b)));
+  engine::Random rng(13);
+  std::vector<std::size_t> clump;
+  for (int i = 0; i < 500; ++i) {
+    const bool dense = i % 5 < 2;  // 200 at 45 a square unit, 300 at 2.2
+    const float r = std::sqrt((dense ? 200.0f : 300.0f) / (engine::kPi * (dense ? 45.0f : 2.2f)));
+    const float a = rng.Range(0.0f, 6.2831853f), d = r * std::sqrt(rng.Value());
+    const std::size_t at = static_cast<std::size_t>(i) * 179u;
+    p[at] = Vec3(-50.0f + d * std::cos(a), rng.Range(-0.05f, 0.05f),
+                 (dense ? -50.0f : 50.0f) + d * std::sin(a));
+    clump.push_back(at);
+  }
+  NeighborGrid grid;
+  grid.Build(p.data(), p.size(), 1.5f);
+  std::vector<Vec3> sums(p.size(), Vec3(7.0f));
+  grid.SeparationSums(0, p.size(), sums.data());
+  if (NeighborGrid::WideLanesAvailable()) {
+    std::vector<Vec3> narrow(p.size(), Vec3(7.0f));
+    NeighborGrid::UseWideLanes(false);
+    grid.SeparationSums(0, p.size(), narrow.data());
+    NeighborGrid::UseWideLanes(true);
+    ASSERT_EQ(std::memcmp(sums.data(), narrow.data(), sizeof(Vec3) * p.size()), 0);
+  }
+  std::vector<bool> inClump(p.size(), false);
+  for (std::size_t i : clump) inClump[i] = true;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    Vec3 sum(0.0f);
+    // The loners are two apart and far from the clumps.
+    if (inClump[i]) {
+      for (std::size_t j : clump)
+        if (Neighbours(p, i, j, 1.5f)) sum = sum + crowd_math::UnitOrZero(p[i] - p[j]);
+    }
+    ASSERT_EQ(std::memcmp(&sums[i], &sum, sizeof(Vec3)), 0) << "separation of member " << i;
+  }
+}
 
 TEST(NeighborGridEdgeTest, EmptyAndSingle) {
   NeighborGrid grid;
