@@ -183,7 +183,9 @@ void WorldState::ColliderChanged(Collider& collider) {
 
 std::uint32_t WorldState::AcquireWatch(Transform& transform, std::uint32_t slot) {
   if (auto it = watchOf_.find(&transform); it != watchOf_.end()) {
-    watches_[it->second].slots.push_back(slot);
+    Watch& watch = watches_[it->second];
+    watch.slots.push_back(slot);
+    watch.single = kNoSlot;
     deferLayer_[it->second] = -1;  // until the new collider's first refresh
     return it->second;
   }
@@ -202,6 +204,7 @@ std::uint32_t WorldState::AcquireWatch(Transform& transform, std::uint32_t slot)
   }
   watches_[w].transform = &transform;
   watches_[w].slots.assign(1, slot);
+  watches_[w].single = slot;
   queued_[w] = 0;
   deferLayer_[w] = -1;
   watchOf_[&transform] = w;
@@ -213,6 +216,7 @@ std::uint32_t WorldState::AcquireWatch(Transform& transform, std::uint32_t slot)
 void WorldState::ReleaseWatch(std::uint32_t w, std::uint32_t slot) {
   Watch& watch = watches_[w];
   std::erase(watch.slots, slot);
+  watch.single = watch.slots.size() == 1 ? watch.slots.front() : kNoSlot;
   if (!watch.slots.empty()) {
     UpdateDeferral(w);
     return;
@@ -299,6 +303,8 @@ void WorldState::NoteMoved(std::uint32_t w, std::uint8_t flag, std::uint32_t mas
     return;
   }
   queued_[w] = 0;  // an entry still waiting in a list is stale now
+  // A new layer means a new tree, which the parallel refresh leaves to the serial pass.
+  if (flag & Transform::kLayerChanged) deferLayer_[w] = -1;
   flagged_.push_back(w);
 }
 
@@ -321,27 +327,33 @@ void WorldState::RefreshInParallel() {
   // independent of each other, so workers compute them. Only transforms whose world pose is
   // already cached qualify (reading it then writes nothing); anything that touches Bullet,
   // bodies or the trees' layout is left for the serial pass (flagged_ keeps the watch).
+  // deferLayer_ tells plain watches apart without reading their colliders or objects: it is
+  // cleared by every shape, trigger, body or layer change until the serial pass has run.
   std::atomic<std::uint32_t> moved{0};
   struct Context {
     WorldState* state;
     std::atomic<std::uint32_t>* moved;
   } context{this, &moved};
   Jobs::ParallelForRange(flagged_.size(), 256, [c = &context](std::size_t begin, std::size_t end) {
+    WorldState& state = *c->state;
     std::uint32_t layers = 0;
     for (std::size_t k = begin; k < end; ++k) {
-      std::uint32_t& w = c->state->flagged_[k];
-      const Watch& watch = c->state->watches_[w];
-      bool plain = watch.transform->worldPoseCached();
-      for (std::uint32_t i : watch.slots) plain = plain && c->state->IsPlain(i);
-      if (!plain) continue;
-      int layer = 0;
-      for (std::uint32_t i : watch.slots) {
-        layer = c->state->RefreshPlainSlot(i);
-        layers |= 1u << layer;
+      std::uint32_t& w = state.flagged_[k];
+      const int layer = state.deferLayer_[w];
+      if (layer < 0) continue;
+      const Watch& watch = state.watches_[w];
+      if (!watch.transform->worldPoseCached()) continue;
+      if (watch.single != kNoSlot) {
+        if (!state.IsPlain(watch.single, layer)) continue;
+        state.RefreshPlainSlot(watch.single);
+      } else {
+        bool plain = true;
+        for (std::uint32_t i : watch.slots) plain = plain && state.IsPlain(i, layer);
+        if (!plain) continue;
+        for (std::uint32_t i : watch.slots) state.RefreshPlainSlot(i);
       }
-      // Plain colliders of one object share its layer: they may wait for a query on it.
-      c->state->deferLayer_[w] = static_cast<std::int8_t>(layer);
-      w = kNoSlot;  // done
+      layers |= 1u << layer;
+      w = kNoSlot;  // done; deferLayer_ stays: plain colliders of one object share its layer
     }
     if (layers) c->moved->fetch_or(layers, std::memory_order_relaxed);
   });
@@ -349,15 +361,13 @@ void WorldState::RefreshInParallel() {
                [this](int layer) { trees_[layer].NoteMovedBoxes(); });
 }
 
-bool WorldState::IsPlain(std::uint32_t index) const {
+bool WorldState::IsPlain(std::uint32_t index, int layer) const {
+  // The rest of what makes a collider plain is in deferLayer_ >= 0 (see RefreshInParallel).
   const Slot& s = slots_[index];
-  const ShapeKind kind = s.shape.kind;
-  return !s.shapeDirty && s.body == nullptr && s.object->layer() == s.layer &&
-         s.collider->isTrigger() == s.trigger && trees_[s.layer].Contains(index) &&
-         (kind == ShapeKind::Sphere || kind == ShapeKind::Capsule || kind == ShapeKind::Box);
+  return s.layer == layer && trees_[layer].Contains(index);
 }
 
-int WorldState::RefreshPlainSlot(std::uint32_t index) {
+void WorldState::RefreshPlainSlot(std::uint32_t index) {
   // RefreshSlot for a slot IsPlain() accepted: the same fields, without Bullet or rebinding.
   Slot& s = slots_[index];
   const ColliderPose pose = MakePose(*s.transform);
@@ -371,7 +381,6 @@ int WorldState::RefreshPlainSlot(std::uint32_t index) {
   ++s.poseVersion;
   if (resized) ++s.shapeVersion;
   trees_[s.layer].SetBox(index, shape.bounds);
-  return s.layer;
 }
 
 void WorldState::PrepareLayers(std::uint32_t mask, bool forBatch) {

@@ -160,6 +160,8 @@ class WorldState {
   // The transforms of registered colliders, each with a change flag that Transform raises.
   struct Watch {
     Transform* transform = nullptr;
+    // The slot when there is exactly one (most objects), read without the list's own storage.
+    std::uint32_t single = kNoSlot;
     std::vector<std::uint32_t> slots;
   };
   static constexpr std::size_t kFlagPage = 4096;
@@ -181,10 +183,11 @@ class WorldState {
   void NoteMoved(std::uint32_t watch, std::uint8_t flag, std::uint32_t mask);
   // Whether the watch's colliders may wait for a query on their layer, as of now.
   void UpdateDeferral(std::uint32_t watch);
-  // A collider whose refresh touches only its own slot and its box in its tree.
-  bool IsPlain(std::uint32_t index) const;
-  // RefreshSlot for such a collider, safe beside others on other threads; its layer.
-  int RefreshPlainSlot(std::uint32_t index);
+  // Whether a collider of a watch that may wait on `layer` (deferLayer_) is filed there, so
+  // that its refresh touches only its own slot and its box in that tree.
+  bool IsPlain(std::uint32_t index, int layer) const;
+  // RefreshSlot for such a collider, safe beside others on other threads.
+  void RefreshPlainSlot(std::uint32_t index);
   void RebindObject(GameObject* object);
   void RebuildBodyShape(BodyRecord& rec, const std::vector<std::uint32_t>& carried);
   void AddBodyToWorld(BodyRecord& rec);
