@@ -10,6 +10,7 @@ class PhysicsWorld;
 class RigidBody;
 namespace physics_detail {
 struct ColliderPose;
+struct PrimitiveShape;
 struct WorldShape;
 class WorldState;
 }  // namespace physics_detail
@@ -42,6 +43,8 @@ class Collider : public Component {
   friend class physics_detail::WorldState;
   virtual void FillShape(const physics_detail::ColliderPose& pose,
                          physics_detail::WorldShape& out) const = 0;
+  // The settings of a sphere, capsule or box; false for other shapes.
+  virtual bool Primitive(physics_detail::PrimitiveShape& /*out*/) const { return false; }
   physics_detail::WorldShape CurrentShape() const;
 
   bool isTrigger_ = false;
@@ -59,6 +62,7 @@ class BoxCollider : public Collider {
  private:
   void FillShape(const physics_detail::ColliderPose& pose,
                  physics_detail::WorldShape& out) const override;
+  bool Primitive(physics_detail::PrimitiveShape& out) const override;
   Vec3 center_{0.0f};
   Vec3 size_{1.0f};
 };
@@ -74,6 +78,7 @@ class SphereCollider : public Collider {
  private:
   void FillShape(const physics_detail::ColliderPose& pose,
                  physics_detail::WorldShape& out) const override;
+  bool Primitive(physics_detail::PrimitiveShape& out) const override;
   Vec3 center_{0.0f};
   float radius_ = 0.5f;
 };
@@ -96,6 +101,7 @@ class CapsuleCollider : public Collider {
  private:
   void FillShape(const physics_detail::ColliderPose& pose,
                  physics_detail::WorldShape& out) const override;
+  bool Primitive(physics_detail::PrimitiveShape& out) const override;
   Vec3 center_{0.0f};
   float radius_ = 0.5f;
   float height_ = 2.0f;

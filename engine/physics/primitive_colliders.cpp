@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/primitive_shape.h"
 #include "engine/physics/world_state.h"
 
 namespace engine {
@@ -34,13 +35,18 @@ void BoxCollider::setSize(Vec3 size) {
   ShapeChanged();
 }
 
+bool BoxCollider::Primitive(physics_detail::PrimitiveShape& out) const {
+  out.kind = physics_detail::ShapeKind::Box;
+  out.center = center_;
+  out.size = size_;
+  return true;
+}
+
 void BoxCollider::FillShape(const physics_detail::ColliderPose& pose,
                             physics_detail::WorldShape& out) const {
-  out.kind = physics_detail::ShapeKind::Box;
-  out.center = pose.Point(center_);
-  out.rotation = pose.rotation;
-  out.axes = pose.axes;
-  out.halfExtents = glm::abs(size_ * pose.scale) * 0.5f;
+  physics_detail::PrimitiveShape primitive;
+  Primitive(primitive);
+  physics_detail::FillPrimitive(primitive, pose, out);
 }
 
 void SphereCollider::setCenter(Vec3 center) {
@@ -55,13 +61,18 @@ void SphereCollider::setRadius(float radius) {
   ShapeChanged();
 }
 
+bool SphereCollider::Primitive(physics_detail::PrimitiveShape& out) const {
+  out.kind = physics_detail::ShapeKind::Sphere;
+  out.center = center_;
+  out.radius = radius_;
+  return true;
+}
+
 void SphereCollider::FillShape(const physics_detail::ColliderPose& pose,
                                physics_detail::WorldShape& out) const {
-  out.kind = physics_detail::ShapeKind::Sphere;
-  out.center = pose.Point(center_);
-  out.rotation = pose.rotation;
-  out.axes = pose.axes;
-  out.radius = std::fabs(radius_) * std::max({pose.scale.x, pose.scale.y, pose.scale.z});
+  physics_detail::PrimitiveShape primitive;
+  Primitive(primitive);
+  physics_detail::FillPrimitive(primitive, pose, out);
 }
 
 void CapsuleCollider::setCenter(Vec3 center) {
@@ -92,21 +103,54 @@ void CapsuleCollider::setDirection(int direction) {
   ShapeChanged();
 }
 
+bool CapsuleCollider::Primitive(physics_detail::PrimitiveShape& out) const {
+  out.kind = physics_detail::ShapeKind::Capsule;
+  out.direction = direction_;
+  out.center = center_;
+  out.radius = radius_;
+  out.height = height_;
+  return true;
+}
+
 void CapsuleCollider::FillShape(const physics_detail::ColliderPose& pose,
                                 physics_detail::WorldShape& out) const {
-  const int a = direction_;
-  const int b = (a + 1) % 3;
-  const int c = (a + 2) % 3;
-  out.kind = physics_detail::ShapeKind::Capsule;
-  out.axis = static_cast<std::uint8_t>(a);
-  out.center = pose.Point(center_);
+  physics_detail::PrimitiveShape primitive;
+  Primitive(primitive);
+  physics_detail::FillPrimitive(primitive, pose, out);
+}
+
+namespace physics_detail {
+
+void FillPrimitive(const PrimitiveShape& p, const ColliderPose& pose, WorldShape& out) {
+  out.kind = p.kind;
+  out.center = pose.Point(p.center);
   out.rotation = pose.rotation;
   out.axes = pose.axes;
-  out.radius = std::fabs(radius_) * std::max(pose.scale[b], pose.scale[c]);
-  const float half = std::max(std::fabs(height_) * pose.scale[a] * 0.5f, out.radius);
-  const Vec3 along = pose.axes[a] * (half - out.radius);
-  out.p0 = out.center - along;
-  out.p1 = out.center + along;
+  switch (p.kind) {
+    case ShapeKind::Box:
+      out.halfExtents = glm::abs(p.size * pose.scale) * 0.5f;
+      return;
+    case ShapeKind::Sphere:
+      out.radius = std::fabs(p.radius) * std::max({pose.scale.x, pose.scale.y, pose.scale.z});
+      return;
+    case ShapeKind::Capsule: {
+      const int a = p.direction;
+      const int b = (a + 1) % 3;
+      const int c = (a + 2) % 3;
+      out.axis = static_cast<std::uint8_t>(a);
+      out.radius = std::fabs(p.radius) * std::max(pose.scale[b], pose.scale[c]);
+      const float half = std::max(std::fabs(p.height) * pose.scale[a] * 0.5f, out.radius);
+      const Vec3 along = pose.axes[a] * (half - out.radius);
+      out.p0 = out.center - along;
+      out.p1 = out.center + along;
+      return;
+    }
+    case ShapeKind::Mesh:
+    case ShapeKind::Convex:
+      return;
+  }
 }
+
+}  // namespace physics_detail
 
 }  // namespace engine

@@ -372,7 +372,7 @@ void WorldState::RefreshPlainSlot(std::uint32_t index) {
   Slot& s = slots_[index];
   const ColliderPose pose = MakePose(*s.transform);
   WorldShape shape;
-  s.collider->FillShape(pose, shape);
+  FillPrimitive(s.primitive, pose, shape);
   const bool resized = pose.scale != s.scale || shape.kind != s.shape.kind;
   shape.bounds = ComputeBounds(shape);
   s.shape = shape;
@@ -393,6 +393,7 @@ void WorldState::RefreshSlot(std::uint32_t index, int layer) {
   const ColliderPose pose = MakePose(*s.transform);
   WorldShape shape;
   s.collider->FillShape(pose, shape);
+  s.collider->Primitive(s.primitive);
   bool resized = s.shapeDirty || pose.scale != s.scale || shape.kind != s.shape.kind;
   if (shape.kind == ShapeKind::Mesh) {
     const auto data = static_cast<const MeshCollider*>(s.collider)->meshData();

@@ -22,6 +22,7 @@
 #include "engine/physics/collider_tree.h"
 #include "engine/physics/mesh_data.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/primitive_shape.h"
 #include "engine/physics/shape_geometry.h"
 
 namespace engine {
@@ -57,6 +58,7 @@ struct Slot {
   int layer = 0;
   bool trigger = false;
   bool shapeDirty = true;
+  PrimitiveShape primitive;  // the collider's settings as of its last full refresh
   WorldShape shape;
   Vec3 scale{1.0f};
   Vec3 objectPosition{0.0f};       // of the pose the shape was built from
