@@ -338,6 +338,17 @@ void WorldState::RefreshInParallel() {
     WorldState& state = *c->state;
     std::uint32_t layers = 0;
     for (std::size_t k = begin; k < end; ++k) {
+      // The loop waits on memory: the transforms the pose pass just wrote on other cores,
+      // and the slots. Ask for those a few watches ahead.
+      if (k + kAhead < end) {
+        const Watch& ahead = state.watches_[state.flagged_[k + kAhead]];
+        const char* t = reinterpret_cast<const char*>(ahead.transform);
+        for (std::size_t at = 0; at < sizeof(Transform); at += 64) __builtin_prefetch(t + at);
+        if (ahead.single != kNoSlot) {
+          const char* s = reinterpret_cast<const char*>(&state.slots_[ahead.single]);
+          for (std::size_t at = 0; at < sizeof(Slot); at += 64) __builtin_prefetch(s + at, 1);
+        }
+      }
       std::uint32_t& w = state.flagged_[k];
       const int layer = state.deferLayer_[w];
       if (layer < 0) continue;

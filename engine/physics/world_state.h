@@ -185,6 +185,7 @@ class WorldState {
   void NoteMoved(std::uint32_t watch, std::uint8_t flag, std::uint32_t mask);
   // Whether the watch's colliders may wait for a query on their layer, as of now.
   void UpdateDeferral(std::uint32_t watch);
+  static constexpr std::size_t kAhead = 8;  // watches the parallel refresh prefetches ahead
   // Whether a collider of a watch that may wait on `layer` (deferLayer_) is filed there, so
   // that its refresh touches only its own slot and its box in that tree.
   bool IsPlain(std::uint32_t index, int layer) const;

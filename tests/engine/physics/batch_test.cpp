@@ -182,6 +182,55 @@ TEST_F(BatchTest, CrowdMovedAtOnceIsRefreshedOnWorkersLikeOneByOne) {
   EXPECT_GT(onObstacle, 10);
 }
 
+// The refresh on workers rebuilds shapes from each collider's settings as of its last change:
+// a size, centre or axis set between two moves of the whole crowd shows after the second.
+TEST_F(BatchTest, SettingsChangedBetweenCrowdMovesShowAfterTheNextMove) {
+  std::mt19937 rng(5);
+  BuildLevel(rng);
+  auto* box = Box("crate", {0, 0.5f, 40}, {0.6f, 0.6f, 0.6f}, Layer("Enemy"));
+  crowd.push_back(box);
+  Physics::SyncTransforms();
+  engine::Jobs::SetWorkerCount(4);
+  auto moveAll = [&](float dz) {
+    for (GameObject* g : crowd) {
+      engine::Transform& t = g->transform();
+      t.setPosition(t.position() + Vec3(0, 0, dz));
+      (void)t.position();  // the pose pass leaves world poses cached
+    }
+    Physics::SyncTransforms();
+  };
+  moveAll(0.2f);
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < crowd.size(); i += 7, ++changed) {
+    auto* c = crowd[i]->GetComponent<engine::Collider>();
+    if (auto* sphere = dynamic_cast<engine::SphereCollider*>(c)) {
+      if (i % 2)
+        sphere->setRadius(0.55f);
+      else
+        sphere->setCenter({0, 0, 0.4f});
+    } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
+      if (i % 2)
+        capsule->setHeight(2.4f);
+      else
+        capsule->setDirection(2);
+    }
+  }
+  box->GetComponent<engine::BoxCollider>()->setSize({0.6f, 0.6f, 2.0f});
+  moveAll(0.0f);  // the changed colliders are refreshed one by one
+  moveAll(0.3f);  // and then with the rest of the crowd on the workers
+
+  ASSERT_GT(changed, 100u);
+  for (GameObject* g : crowd) {
+    auto* collider = g->GetComponent<engine::Collider>();
+    const engine::Bounds b = collider->bounds();
+    for (const Vec3 end :
+         {b.center + Vec3(0, 0, b.extents.z - 0.01f), b.center - Vec3(0, 0, b.extents.z - 0.01f)}) {
+      const auto here = Physics::OverlapSphere(end, 0.0f, 1u << g->layer());
+      EXPECT_NE(std::find(here.begin(), here.end(), collider), here.end()) << g->name();
+    }
+  }
+}
+
 // Colliders moved on a layer no query asks for wait until the first query on it; whatever
 // happens to them meanwhile (a new layer, trigger or size, a body, destruction and a newcomer
 // in their place) must show on the next query that can see them, and a body's step must see
