@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/prefetch.h"
 #include "engine/core/transform.h"
+#include "engine/jobs/parallel.h"
 #include "engine/render/debug_lines.h"
 #include "engine/render/frame_data.h"
 #include "engine/render/line_renderer.h"
@@ -144,53 +145,144 @@ void FrameBuilder::Build(Camera* camera, int width, int height, FrameData& frame
             [](const TextBatch* a, const TextBatch* b) { return a->texture.id < b->texture.id; });
 }
 
-void FrameBuilder::CollectMeshes(FrameData& frame) {
+void FrameBuilder::GatherMesh(const MeshRenderer& r, bool onMain, MeshDraw& d) const {
+  d.mesh = r.mesh();
+  d.model = r.model();
+  if (!d.mesh && !d.model) {
+    d.state = MeshDraw::State::None;
+    return;
+  }
+  const Transform& t = r.transform();
+  if (!onMain && !t.worldPoseCached()) {
+    d.state = MeshDraw::State::Deferred;
+    return;
+  }
+  d.state = MeshDraw::State::Ready;
+  d.world = t.localToWorldMatrix();
+  const float scale = MaxScale(d.world);
+  const Vec3 centre =
+      Vec3(d.world * Vec4(d.model ? d.model->boundsCenter() : d.mesh->boundsCenter(), 1.0f));
+  const float radius = (d.model ? d.model->boundsRadius() : d.mesh->boundsRadius()) * scale;
+  d.visible = SphereVisible(planes_, centre, radius);
+  d.material = r.sharedMaterial().get();
+  d.color = r.color();
+  d.parts = d.visible && d.model ? r.partMeshMatrices().data() : nullptr;
+  d.shadow = MeshDraw::Shadow::None;
+  if (r.castBlobShadow && RenderSettings::Get().blobShadows)
+    PlaceShadow(d, r.footprintRadius(), onMain);
+}
+
+void FrameBuilder::PlaceShadow(MeshDraw& d, float footprint, bool probe) const {
   const RenderSettings& rs = RenderSettings::Get();
+  d.shadowRadius = footprint;
+  if (rs.groundProbe && !probe) {
+    d.shadow = MeshDraw::Shadow::Probe;
+    return;
+  }
+  d.shadow = MeshDraw::Shadow::None;
+  const Vec3 p(d.world[3]);
+  float ground = rs.blobShadowGroundY;
+  if (rs.groundProbe && !rs.groundProbe(p, ground)) return;
+  const float height = p.y - ground;
+  if (height < -0.25f) return;  // below the ground: nothing to shade
+  const float fade = 1.0f - Clamp01(height / std::max(rs.blobShadowFadeHeight, 1e-3f));
+  const float radius2 = footprint * 2.0f * (1.0f + 0.25f * Clamp01(height / 4.0f));
+  if (fade <= 0.0f || radius2 <= 0.0f) return;
+  const Vec3 at(p.x, ground + 0.02f, p.z);
+  if (!SphereVisible(planes_, at, radius2)) return;
+  d.shadow = MeshDraw::Shadow::Drawn;
+  d.shadowAt = at;
+  d.shadowRadius = radius2;
+  d.shadowAlpha = rs.blobShadowColor.a * fade;
+}
+
+void FrameBuilder::CollectMeshes(FrameData& frame) {
   const std::vector<MeshRenderer*>& live = MeshRenderer::live();
+  meshDraws_.resize(live.size());
+  Jobs::ParallelForRange(live.size(), 256, [this](std::size_t begin, std::size_t end) {
+    const std::vector<MeshRenderer*>& renderers = MeshRenderer::live();
+    for (std::size_t i = begin; i < end; ++i) {
+      // Ask for the renderers, then for their objects and transforms, a few steps ahead.
+      if (i + 3 * kAhead < end) Prefetch(renderers[i + 3 * kAhead]);
+      if (i + 2 * kAhead < end) Prefetch(&renderers[i + 2 * kAhead]->gameObject());
+      if (i + kAhead < end) Prefetch(&renderers[i + kAhead]->transform());
+      GatherMesh(*renderers[i], false, meshDraws_[i]);
+    }
+  });
+  // Places in renderer order, so the batches list their instances as a walk in that order
+  // would, whatever the number of threads.
+  slots_.clear();
+  placedModel_ = nullptr;  // batches are listed in the frame by their first BatchFor
   for (std::size_t i = 0; i < live.size(); ++i) {
-    // The renderers of a crowd lie all over the heap: ask for them, then for their
-    // transforms, a few steps ahead.
-    if (i + 2 * kAhead < live.size()) Prefetch(live[i + 2 * kAhead]);
-    if (i + kAhead < live.size()) Prefetch(&live[i + kAhead]->transform());
-    MeshRenderer* r = live[i];
-    const Mesh* mesh = r->mesh();
-    const Model* model = r->model();
-    if (!mesh && !model) continue;
-    const Mat4& world = r->transform().localToWorldMatrix();
-    const float scale = MaxScale(world);
-    const Vec3 centre =
-        Vec3(world * Vec4(model ? model->boundsCenter() : mesh->boundsCenter(), 1.0f));
-    const float radius = (model ? model->boundsRadius() : mesh->boundsRadius()) * scale;
-    const bool visible = SphereVisible(planes_, centre, radius);
-    const Material* material = r->sharedMaterial().get();
-    const Vec4 color = r->color();
-    if (visible) {
-      if (model) {
-        const auto& matrices = r->partMeshMatrices();
-        std::size_t k = 0;
-        for (const ModelPart& part : model->parts()) {
-          if (!part.mesh) continue;
-          BatchFor(part.mesh.get(), material, frame)
-              .instances.push_back({world * matrices[k++], color * part.tint});
+    MeshDraw& d = meshDraws_[i];
+    if (d.state == MeshDraw::State::Deferred) GatherMesh(*live[i], true, d);
+    if (d.state == MeshDraw::State::None) continue;
+    if (d.shadow == MeshDraw::Shadow::Probe) PlaceShadow(d, d.shadowRadius, true);
+    if (d.visible) {
+      d.slot = static_cast<std::uint32_t>(slots_.size());
+      if (d.model) {
+        if (d.model != placedModel_ || d.material != placedMaterial_) {
+          placedModel_ = d.model;
+          placedMaterial_ = d.material;
+          placedBatches_.clear();
+          for (const ModelPart& part : d.model->parts()) {
+            if (part.mesh) placedBatches_.push_back(&BatchFor(part.mesh.get(), d.material, frame));
+          }
+        }
+        for (MeshBatch* b : placedBatches_) {
+          slots_.push_back({b, static_cast<std::uint32_t>(b->instances.size())});
+          b->instances.resize(b->instances.size() + 1);
         }
       } else {
-        BatchFor(mesh, material, frame).instances.push_back({world, color});
+        MeshBatch& b = BatchFor(d.mesh, d.material, frame);
+        slots_.push_back({&b, static_cast<std::uint32_t>(b.instances.size())});
+        b.instances.resize(b.instances.size() + 1);
       }
     }
-    if (r->castBlobShadow && rs.blobShadows) {
-      const Vec3 p(world[3]);
-      float ground = rs.blobShadowGroundY;
-      if (rs.groundProbe && !rs.groundProbe(p, ground)) continue;
-      const float height = p.y - ground;
-      if (height < -0.25f) continue;  // below the ground: nothing to shade
-      const float fade = 1.0f - Clamp01(height / std::max(rs.blobShadowFadeHeight, 1e-3f));
-      const float radius2 = r->footprintRadius() * 2.0f * (1.0f + 0.25f * Clamp01(height / 4.0f));
-      if (fade <= 0.0f || radius2 <= 0.0f) continue;
-      const Vec3 at(p.x, ground + 0.02f, p.z);
-      if (!SphereVisible(planes_, at, radius2)) continue;
-      Mat4 s = glm::translate(Mat4(1.0f), at);
-      s = glm::scale(s, Vec3(radius2, 1.0f, radius2));
-      frame.shadows.push_back({s, Vec4(Vec3(rs.blobShadowColor), rs.blobShadowColor.a * fade)});
+    if (d.shadow == MeshDraw::Shadow::Drawn) {
+      d.shadowIn = static_cast<std::uint32_t>(frame.shadows.size());
+      frame.shadows.resize(frame.shadows.size() + 1);
+    }
+  }
+  filling_ = &frame;
+  Jobs::ParallelForRange(live.size(), 256, [this](std::size_t begin, std::size_t end) {
+    FillMeshes(begin, end, *filling_);
+  });
+  filling_ = nullptr;
+}
+
+void FrameBuilder::FillMeshes(std::size_t begin, std::size_t end, FrameData& frame) const {
+  const Vec4 shadowColor(Vec3(RenderSettings::Get().blobShadowColor), 1.0f);
+  for (std::size_t i = begin; i < end; ++i) {
+    // Renderers posed on their own keep their part matrices apart, on the heap.
+    if (i + kAhead < end) {
+      const MeshDraw& ahead = meshDraws_[i + kAhead];
+      if (ahead.parts) {
+        const auto* p = reinterpret_cast<const char*>(ahead.parts);
+        for (std::size_t b = 0;
+             b < static_cast<std::size_t>(ahead.model->meshPartCount()) * sizeof(Mat4); b += 64)
+          __builtin_prefetch(p + b);
+      }
+    }
+    const MeshDraw& d = meshDraws_[i];
+    if (d.state == MeshDraw::State::None) continue;
+    if (d.visible) {
+      const Slot* slot = &slots_[d.slot];
+      if (d.model) {
+        std::size_t k = 0;
+        for (const ModelPart& part : d.model->parts()) {
+          if (!part.mesh) continue;
+          slot->batch->instances[slot->index] = {d.world * d.parts[k++], d.color * part.tint};
+          ++slot;
+        }
+      } else {
+        slot->batch->instances[slot->index] = {d.world, d.color};
+      }
+    }
+    if (d.shadow == MeshDraw::Shadow::Drawn) {
+      Mat4 s = glm::translate(Mat4(1.0f), d.shadowAt);
+      s = glm::scale(s, Vec3(d.shadowRadius, 1.0f, d.shadowRadius));
+      frame.shadows[d.shadowIn] = {s, Vec4(Vec3(shadowColor), d.shadowAlpha)};
     }
   }
 }

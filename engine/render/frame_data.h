@@ -12,8 +12,13 @@ namespace engine {
 
 class Material;
 class Mesh;
+class MeshRenderer;
+class Model;
 
 struct InstanceData {
+  // Left unset, so that lists sized ahead for filling on several threads are not written twice.
+  InstanceData() {}  // NOLINT(modernize-use-equals-default): `= default` would zero on resize
+  InstanceData(const Mat4& m, Vec4 c) : model(m), color(c) {}
   Mat4 model;
   Vec4 color;
 };
@@ -91,6 +96,35 @@ class FrameBuilder {
   MeshBatch& BatchFor(const Mesh* mesh, const Material* material, FrameData& frame);
   TextBatch& TextBatchFor(TextureHandle texture, FrameData& frame);
   void CollectMeshes(FrameData& frame);
+  // What one mesh renderer adds to the frame, read from its objects (which lie all over the
+  // heap) by the workers into a packed array. The main thread then hands out, in renderer
+  // order, the places its instances take in the batches, and the workers fill them in.
+  struct MeshDraw {
+    Mat4 world;
+    Vec4 color;
+    const Mesh* mesh;
+    const Model* model;
+    const Material* material;
+    const Mat4* parts;  // model-space matrices of the drawn parts, when visible
+    Vec3 shadowAt;      // the blob shadow's centre on the ground
+    float shadowRadius;
+    float shadowAlpha;
+    std::uint32_t slot;      // the first of its places in slots_
+    std::uint32_t shadowIn;  // its place in the frame's shadows
+    enum class State : std::uint8_t { None, Deferred, Ready } state;
+    enum class Shadow : std::uint8_t { None, Probe, Drawn } shadow;
+    bool visible;
+  };
+  struct Slot {
+    MeshBatch* batch;
+    std::uint32_t index;
+  };
+  // Off the main thread (`onMain` false) a transform whose world pose is not cached is left
+  // Deferred: filling its cache may refresh parents other renderers share. The ground probe
+  // is game code, so shadows that need it are left to the main thread as well.
+  void GatherMesh(const MeshRenderer& r, bool onMain, MeshDraw& d) const;
+  void PlaceShadow(MeshDraw& d, float footprint, bool probe) const;
+  void FillMeshes(std::size_t begin, std::size_t end, FrameData& frame) const;
   void CollectInstanceSets(FrameData& frame);
   void CollectLines(FrameData& frame);
   void CollectDebugLines(FrameData& frame);
@@ -116,6 +150,13 @@ class FrameBuilder {
   MeshBatch* recentBatch_[8] = {};
   int recentNext_ = 0;
   Vec4 planes_[6];
+  std::vector<MeshDraw> meshDraws_;
+  std::vector<Slot> slots_;
+  FrameData* filling_ = nullptr;  // the frame the workers fill
+  // The batches of the drawn parts of the last model and material placed.
+  const Model* placedModel_ = nullptr;
+  const Material* placedMaterial_ = nullptr;
+  std::vector<MeshBatch*> placedBatches_;
 };
 
 }  // namespace engine
