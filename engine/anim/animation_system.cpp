@@ -10,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/jobs/parallel.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace engine {
 
@@ -125,8 +126,15 @@ void AnimationSystem::Step(float deltaTime) {
       s.parallel.size(),
       [&s, deltaTime](std::size_t i) {
         // A crowd's animators and rigs lie all over the heap: ask for them a few steps ahead.
-        if (i + 2 * kAhead < s.parallel.size()) Prefetch(s.parallel[i + 2 * kAhead]);
-        if (i + kAhead < s.parallel.size()) PrefetchRig(s.parallel[i + kAhead]->rig_);
+        const std::size_t n = s.parallel.size();
+        if (i + 3 * kAhead < n) Prefetch(s.parallel[i + 3 * kAhead]);
+        if (i + 2 * kAhead < n) {
+          const Animator* ahead = s.parallel[i + 2 * kAhead];
+          PrefetchRig(ahead->rig_);
+          Prefetch<64>(ahead->layers_.data());
+        }
+        if (i + kAhead < n && s.parallel[i + kAhead]->rig_)
+          Prefetch(s.parallel[i + kAhead]->rig_->rendererAt_);
         Animator& a = *s.parallel[i];
         a.StepAlone(deltaTime);
         if (a.deferred_ != Animator::Deferred::None) {

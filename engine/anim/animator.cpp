@@ -392,8 +392,15 @@ void Animator::Tick(float deltaTime) {
 
 void Animator::Advance(float deltaTime) {
   if (!controller_ || !bound_) return;
-  const auto keep = controller_;
   const float delta = deltaTime * speed;
+  if (listeners_.empty() && std::isfinite(delta)) {
+    // Only a listener could swap the controller mid-step, so no hold on it is needed: its
+    // count is shared by a whole crowd, and workers stepping side by side would fight over it.
+    speedWarned_ = false;
+    for (int li = 0; li < layerCount(); ++li) AdvanceLayer(li, delta);
+    return;
+  }
+  const auto keep = controller_;
   if (!std::isfinite(delta)) {
     // A speed worked out from a zero-length rope, say: hold the pose rather than spread NaN.
     // Such an animator is stepped on the main thread (see CanStepAlone), so logging is safe.
@@ -431,9 +438,11 @@ void Animator::AdvanceLayer(int li, float delta) {
     prevNorm = nextPrev;
     nowNorm = Norm(L.currentTime, nx.length);
     const unsigned before = ++L.changes;
-    const auto keep = controller_;
-    Notify(ListenerKind::Exit, li, left);
-    if (controller_ != keep || layers_[static_cast<std::size_t>(li)].changes != before) return;
+    if (!listeners_.empty()) {
+      const auto keep = controller_;
+      Notify(ListenerKind::Exit, li, left);
+      if (controller_ != keep || layers_[static_cast<std::size_t>(li)].changes != before) return;
+    }
   }
 
   const AnimatorTransition* t = Choose(li, prevNorm, nowNorm);

@@ -47,6 +47,7 @@ void CharacterRig::Unbind() {
   boneMask_ = 0;
   binding_ = Binding::None;
   renderer_ = nullptr;
+  rendererAt_ = nullptr;
   model_ = nullptr;
   space_ = nullptr;
   spaceObject_ = nullptr;
@@ -122,6 +123,7 @@ bool CharacterRig::BindModel(MeshRenderer& renderer) {
   sharesPoses_ = everyPart;
   binding_ = Binding::Model;
   renderer_ = &renderer;
+  rendererAt_ = &renderer;
   model_ = renderer.model();
   space_ = &renderer.transform();
   spaceObject_ = &renderer.gameObject();
@@ -175,7 +177,10 @@ bool CharacterRig::BindTransforms() {
 
 bool CharacterRig::Alive() const {
   // A model body lives on its renderer's object, so the renderer alone tells.
-  if (binding_ == Binding::Model) return renderer_.alive() && renderer_->model() == model_;
+  if (binding_ == Binding::Model) {
+    const MeshRenderer* r = renderer_.get();
+    return r && r->model() == model_;
+  }
   if (!spaceObject_) return false;
   for (int i = 0; i < orderCount_; ++i) {
     if (!slots_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])].object) return false;

@@ -96,6 +96,9 @@ class CharacterRig : public Component {
   Binding binding_ = Binding::None;
   bool bindTried_ = false;
   Ref<MeshRenderer> renderer_;
+  // Where renderer_ was, for asking for its memory ahead of a crowd's step; read only
+  // through renderer_, which tells whether it still lives.
+  const MeshRenderer* rendererAt_ = nullptr;
   const void* model_ = nullptr;  // the model the part slots were read from
   Transform* space_ = nullptr;   // the frame bone poses are computed in
   Ref<GameObject> spaceObject_;

@@ -305,15 +305,25 @@ void FrameBuilder::CollectInstanceSets(FrameData& frame) {
 void FrameBuilder::CollectLines(FrameData& frame) {
   const Vec3 eye = frame.view.position;
   const std::vector<LineRenderer*>& live = LineRenderer::live();
+  // Which lines draw anything, found on the workers: a crowd holds thousands of ropes, most
+  // of them held in the hand, and each lies elsewhere on the heap.
+  lineDrawn_.resize(live.size());
+  Jobs::ParallelForRange(live.size(), 512, [this](std::size_t begin, std::size_t end) {
+    const std::vector<LineRenderer*>& lines = LineRenderer::live();
+    for (std::size_t i = begin; i < end; ++i) {
+      if (i + kAhead < end) Prefetch(lines[i + kAhead]);
+      const LineRenderer* l = lines[i];
+      // Every point in one place (a rope held in the hand) draws nothing; told apart here
+      // without a world position per point.
+      lineDrawn_[i] = l->positionCount() >= 2 && !(l->startWidth <= 0.0f && l->endWidth <= 0.0f) &&
+                      !(l->widthMultiplier <= 0.0f) && !l->collapsed();
+    }
+  });
   for (std::size_t i = 0; i < live.size(); ++i) {
-    if (i + kAhead < live.size()) Prefetch(live[i + kAhead]);
+    if (i + kAhead < live.size() && lineDrawn_[i + kAhead]) Prefetch(live[i + kAhead]);
+    if (!lineDrawn_[i]) continue;
     const LineRenderer* l = live[i];
     const int n = l->positionCount();
-    if (n < 2 || (l->startWidth <= 0.0f && l->endWidth <= 0.0f) || l->widthMultiplier <= 0.0f)
-      continue;
-    // Every point in one place (a rope held in the hand) draws nothing; told apart here
-    // without a world position per point, since a crowd holds thousands of such ropes.
-    if (l->collapsed()) continue;
     const auto base = static_cast<std::uint32_t>(frame.lineVertices.size());
     bool any = false;
     for (int i = 0; i < n; ++i) {

@@ -152,7 +152,8 @@ class FrameBuilder {
   Vec4 planes_[6];
   std::vector<MeshDraw> meshDraws_;
   std::vector<Slot> slots_;
-  FrameData* filling_ = nullptr;  // the frame the workers fill
+  std::vector<std::uint8_t> lineDrawn_;  // per live line renderer
+  FrameData* filling_ = nullptr;         // the frame the workers fill
   // The batches of the drawn parts of the last model and material placed.
   const Model* placedModel_ = nullptr;
   const Material* placedMaterial_ = nullptr;
