@@ -33,6 +33,7 @@ void ColliderGrid::Clear() {
   start_.clear();
   for (auto* v : {&minX_, &minY_, &minZ_, &maxX_, &maxY_, &maxZ_}) v->clear();
   tag_.clear();
+  filedTriggers_ = false;
   ids_.clear();
   large_.clear();
 }
@@ -177,6 +178,7 @@ bool ColliderGrid::Build(const std::vector<ColliderItem>& items) {
     maxY_[k] = it.box.max.y;
     maxZ_[k] = it.box.max.z;
     tag_[k] = it.slot | (it.trigger ? kTrigger : 0u);
+    filedTriggers_ = filedTriggers_ || it.trigger;
     ids_[k] = it.id;
   }
   filed_.min = lowest;

@@ -85,6 +85,7 @@ class ColliderGrid {
   // The filed entries by cell, in item order within a cell, followed by kPad empty boxes.
   std::vector<float> minX_, minY_, minZ_, maxX_, maxY_, maxZ_;
   std::vector<std::uint32_t> tag_;  // slot | kTrigger
+  bool filedTriggers_ = false;      // whether any tag_ has kTrigger
   std::vector<std::int64_t> ids_;
   std::vector<ColliderItem> large_;
   // Scratch while filing, by item.
@@ -156,7 +157,7 @@ inline int ColliderGrid::Gather(std::uint32_t begin, std::uint32_t end, const Cu
       _mm_store_ps(d, dd);
       for (; lanes != 0; lanes &= lanes - 1) {
         const int l = __builtin_ctz(static_cast<unsigned>(lanes));
-        if (tag_[k + l] & c.skip) continue;
+        if (c.skip != 0 && (tag_[k + l] & c.skip) != 0) continue;
         distances[count] = d[l];
         found[count++] = k + l;
       }
@@ -166,7 +167,7 @@ inline int ColliderGrid::Gather(std::uint32_t begin, std::uint32_t end, const Cu
 #endif
   const Aabb& s = c.swept;
   for (; k < end; ++k) {
-    if (tag_[k] & c.skip) continue;
+    if (c.skip != 0 && (tag_[k] & c.skip) != 0) continue;
     const Aabb b = BoxAt(k);
     const bool in =
         !c.finite || ((b.min.x <= s.max.x) & (b.max.x >= s.min.x) & (b.min.y <= s.max.y) &
@@ -225,11 +226,13 @@ void ColliderGrid::QueryRay(CastFilter& filter, bool withTriggers, Fn&& fn) cons
   const float along = std::max(std::fabs(d.x), std::fabs(d.z));
   const int cx = CellX(o.x), cz = CellZ(o.z);
   // The cuts change only when a drain visits something, so they are made anew after one.
-  Cut cut(filter, withTriggers);
+  // Without filed triggers no entry's tag needs reading before it is visited.
+  const bool all = withTriggers || !filedTriggers_;
+  Cut cut(filter, all);
   auto drainAndCut = [&] {
     const int before = count;
     drain();
-    if (before > 0) cut = Cut(filter, withTriggers);
+    if (before > 0) cut = Cut(filter, all);
   };
   auto gather = [&](int z, int xa, int xb) {
     const std::uint32_t* row = start_.data() + static_cast<std::size_t>(z) * nx_;

@@ -107,19 +107,9 @@ void Physics::SphereCastBatch(const std::vector<SphereCastCommand>& commands,
   std::uint32_t mask = 0;
   for (const SphereCastCommand& c : commands) mask |= c.layerMask;
   // Everything the casts read is brought up to date here; the workers only read.
-  const auto& state = Ready(mask, true);
+  auto& state = Ready(mask, true);
   results.resize(commands.size());
-  // One pointer captured: std::function keeps the body in place instead of on the heap.
-  struct Batch {
-    const physics_detail::WorldState* state;
-    const SphereCastCommand* commands;
-    RaycastHit* results;
-  } batch{&state, commands.data(), results.data()};
-  Jobs::ParallelForRange(commands.size(), std::max<std::size_t>(1, minCommandsPerJob),
-                         [b = &batch](std::size_t begin, std::size_t end) {
-                           for (std::size_t i = begin; i < end; ++i)
-                             b->state->CastOne(b->commands[i], b->results[i]);
-                         });
+  state.CastBatch(commands.data(), commands.size(), results.data(), minCommandsPerJob);
 }
 
 void Physics::SyncTransforms() {

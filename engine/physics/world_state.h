@@ -122,6 +122,10 @@ class WorldState {
   void PrepareLayers(std::uint32_t mask, bool forBatch = false);
   // Read-only once synced and prepared: safe on several threads at once.
   bool CastOne(const SphereCastCommand& cmd, RaycastHit& hit) const;
+  // CastOne for each command on the worker threads, at least `minPerJob` a job, once synced
+  // and prepared; results[i] answers commands[i]. Main thread (it keeps scratch storage).
+  void CastBatch(const SphereCastCommand* commands, std::size_t count, RaycastHit* results,
+                 std::size_t minPerJob);
   void CastAll(const SphereCastCommand& cmd, std::vector<RaycastHit>& hits) const;
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t mask,
                                        bool triggers) const;
@@ -251,6 +255,11 @@ class WorldState {
   std::vector<TouchingPair> touching_;
   std::vector<TouchingPair> touchingNext_;
   std::vector<PointReport> points_;
+
+  // CastBatch's order of the commands, near ones together, and its counting sort's cells.
+  std::vector<std::uint32_t> castOrder_;
+  std::vector<std::uint32_t> castCell_;
+  std::vector<std::uint32_t> castStart_;
 };
 
 template <class Fn>

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "engine/jobs/parallel.h"
@@ -128,6 +129,53 @@ TEST_F(BatchTest, EmptyBatchAndEmptyWorld) {
   Physics::SphereCastBatch({SphereCastCommand{{0, 0, 0}, 1.0f, {0, 0, 1}, 5.0f}}, results);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].collider, nullptr);
+}
+
+// Large batches are cast in an order of their own; every command still gets its own answer,
+// whatever its origin: on one line, all at one point, or not finite.
+TEST_F(BatchTest, LargeBatchesAnswerEveryCommandInPlace) {
+  std::mt19937 rng(9);
+  BuildLevel(rng);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    Vec3 (*origin)(int i);
+  };
+  const Case cases[] = {
+      {"a line along z", [](int i) { return Vec3(0.0f, 0.5f, 0.25f * static_cast<float>(i)); }},
+      {"one point", [](int) { return Vec3(1.0f, 0.5f, 30.0f); }},
+      {"a spread", [](int i) { return Vec3(static_cast<float>(i % 13) - 6.0f, 0.5f, 0.27f * i); }},
+  };
+  engine::Jobs::SetWorkerCount(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<SphereCastCommand> casts;
+    for (int i = 0; i < 600; ++i) {
+      SphereCastCommand cmd;
+      cmd.origin = c.origin(i);
+      if (i % 50 == 7) cmd.origin.x = nan;
+      if (i % 50 == 21) cmd.origin.z = -inf;
+      cmd.radius = 0.5f;
+      cmd.direction = {0.3f, 0.0f, 1.0f};
+      cmd.distance = 2.0f;
+      cmd.layerMask = Mask("Enemy") | Mask("Obstacle") | Mask("Player");
+      casts.push_back(cmd);
+    }
+    std::vector<RaycastHit> batch(casts.size());
+    for (RaycastHit& h : batch) h.distance = -1.0f;  // stale answers must not survive
+    Physics::SphereCastBatch(casts, batch, 16);
+    ASSERT_EQ(batch.size(), casts.size());
+    int hits = 0;
+    for (std::size_t i = 0; i < casts.size(); ++i) {
+      const SphereCastCommand& cmd = casts[i];
+      RaycastHit serial;
+      hits += Physics::SphereCast(cmd.origin, cmd.radius, cmd.direction, cmd.distance,
+                                  cmd.layerMask, serial);
+      EXPECT_TRUE(SameBits(serial, batch[i])) << "cast " << i;
+    }
+    EXPECT_GT(hits, 20);
+  }
 }
 
 // A whole crowd moving at once is brought up to date on the workers; each collider must end
