@@ -26,6 +26,8 @@ class ColliderGrid {
   // for a grid to pay off.
   bool Build(const std::vector<ColliderItem>& items);
   void Clear();
+  // Bounds of the filed boxes (the large ones left out).
+  const Aabb& filedBounds() const { return filed_; }
 
   // fn(slot) for every collider whose box overlaps `box`.
   template <class Fn>

@@ -40,6 +40,8 @@ class ColliderTree {
   }
   std::size_t size() const { return live_; }
   bool onGrid() const { return onGrid_; }
+  // Bounds of the colliders filed in the grid, or null off the grid.
+  const Aabb* gridBounds() const { return onGrid_ ? &grid_.filedBounds() : nullptr; }
 
   // Brings the hierarchy up to date; call on the main thread before querying. Colliders
   // added since the last build are scanned one by one by every query, so batches of

@@ -13,6 +13,8 @@ constexpr std::size_t kOrderedBatch = 256;
 constexpr float kPerOrderCell = 4.0f;
 // Commands read this far ahead of the cast, out of order as they are.
 constexpr std::size_t kCommandsAhead = 4;
+// Batches of the same size that reuse an order before it is made anew.
+constexpr std::uint32_t kOrderReuse = 15;
 
 }  // namespace
 
@@ -21,20 +23,40 @@ void WorldState::CastBatch(const SphereCastCommand* commands, std::size_t count,
   // A cast's result depends on nothing but its command, so they may run in any order. Casts
   // from neighbouring origins read the same cells, boxes and shapes: run in the order of a
   // coarse grid over their origins, they find those in the cache their neighbour just left.
+  // Crowds keep their members' places from frame to frame, so an order is reused by the
+  // next batches of the same size (any order gives the same results) and made anew now and
+  // then, which keeps its cost off most frames.
+  if (castOrder_.size() == count && castOrderAge_ < kOrderReuse) {
+    ++castOrderAge_;
+    RunBatch(commands, results, minPerJob);
+    return;
+  }
+  castOrderAge_ = 0;
   castOrder_.resize(count);
   bool ordered = false;
   if (count >= kOrderedBatch) {
     float x0 = kInf, x1 = -kInf, z0 = kInf, z1 = -kInf;
+    std::uint32_t mask = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const Vec3 o = commands[i].origin;
+      mask |= commands[i].layerMask;
       if (!std::isfinite(o.x) || !std::isfinite(o.z)) continue;
       x0 = std::min(x0, o.x);
       x1 = std::max(x1, o.x);
       z0 = std::min(z0, o.z);
       z1 = std::max(z1, o.z);
     }
+    // Only casts that start amid a crowd they search (each among many candidates) gain:
+    // elsewhere a cast is over in a few steps, and reading commands and results out of
+    // order costs more than the cache saves.
+    bool amid = false;
+    ForEachLayer(mask & usedLayers_, [&](int layer) {
+      const Aabb* crowd = trees_[layer].gridBounds();
+      amid = amid || (crowd && crowd->min.x <= x1 && crowd->max.x >= x0 && crowd->min.z <= z1 &&
+                      crowd->max.z >= z0);
+    });
     const float width = x1 - x0, depth = z1 - z0;
-    if (x0 <= x1 && std::isfinite(width) && std::isfinite(depth)) {
+    if (amid && x0 <= x1 && std::isfinite(width) && std::isfinite(depth)) {
       const float cells = static_cast<float>(count) / kPerOrderCell;
       const float area = std::max(width * depth, 1e-6f);
       const float side = std::max(std::sqrt(area / cells), 1e-3f);
@@ -66,6 +88,12 @@ void WorldState::CastBatch(const SphereCastCommand* commands, std::size_t count,
   if (!ordered) {
     for (std::size_t i = 0; i < count; ++i) castOrder_[i] = static_cast<std::uint32_t>(i);
   }
+  RunBatch(commands, results, minPerJob);
+}
+
+void WorldState::RunBatch(const SphereCastCommand* commands, RaycastHit* results,
+                          std::size_t minPerJob) const {
+  const std::size_t count = castOrder_.size();
   // One pointer captured: std::function keeps the body in place instead of on the heap.
   struct Batch {
     const WorldState* state;

@@ -215,6 +215,9 @@ class WorldState {
   RigidBody* RigidbodyOf(const Slot& slot) const;
   Vec3 VelocityOf(const Slot& slot) const;
   void ForgetPairs(std::int64_t colliderId);
+  // CastBatch's casts in castOrder_ on the worker threads.
+  void RunBatch(const SphereCastCommand* commands, RaycastHit* results,
+                std::size_t minPerJob) const;
   void CreateBulletWorld();
   void DestroyBulletWorld();
 
@@ -260,6 +263,7 @@ class WorldState {
   std::vector<std::uint32_t> castOrder_;
   std::vector<std::uint32_t> castCell_;
   std::vector<std::uint32_t> castStart_;
+  std::uint32_t castOrderAge_ = 0;  // batches since castOrder_ was made
 };
 
 template <class Fn>

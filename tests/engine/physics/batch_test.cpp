@@ -131,8 +131,9 @@ TEST_F(BatchTest, EmptyBatchAndEmptyWorld) {
   EXPECT_EQ(results[0].collider, nullptr);
 }
 
-// Large batches are cast in an order of their own; every command still gets its own answer,
-// whatever its origin: on one line, all at one point, or not finite.
+// Large batches are cast in an order of their own, which later batches of the same size may
+// reuse; every command still gets its own answer, whatever its origin: on one line, all at
+// one point, or not finite.
 TEST_F(BatchTest, LargeBatchesAnswerEveryCommandInPlace) {
   std::mt19937 rng(9);
   BuildLevel(rng);
@@ -140,18 +141,21 @@ TEST_F(BatchTest, LargeBatchesAnswerEveryCommandInPlace) {
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
     const char* name;
+    int count;  // the same as the case before: its order is reused
     Vec3 (*origin)(int i);
   };
   const Case cases[] = {
-      {"a line along z", [](int i) { return Vec3(0.0f, 0.5f, 0.25f * static_cast<float>(i)); }},
-      {"one point", [](int) { return Vec3(1.0f, 0.5f, 30.0f); }},
-      {"a spread", [](int i) { return Vec3(static_cast<float>(i % 13) - 6.0f, 0.5f, 0.27f * i); }},
+      {"a line along z", 600,
+       [](int i) { return Vec3(0.0f, 0.5f, 0.25f * static_cast<float>(i)); }},
+      {"one point", 601, [](int) { return Vec3(1.0f, 0.5f, 30.0f); }},
+      {"a spread", 601,
+       [](int i) { return Vec3(static_cast<float>(i % 13) - 6.0f, 0.5f, 0.27f * i); }},
   };
   engine::Jobs::SetWorkerCount(4);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<SphereCastCommand> casts;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < c.count; ++i) {
       SphereCastCommand cmd;
       cmd.origin = c.origin(i);
       if (i % 50 == 7) cmd.origin.x = nan;
