@@ -115,6 +115,9 @@ TEST_F(StateMachineTest, NonFiniteSpeedHoldsTimeAndIsReportedOnce) {
   a->speed = 1.0f;
   a->Advance(0.25f);
   EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 0.5f, 1e-6f);
+  a->speed = std::nanf("");
+  a->Advance(0.1f);
+  EXPECT_EQ(logs.lines().size(), 2u) << "a speed that goes bad again is reported again";
 }
 
 TEST_F(StateMachineTest, ConditionsOfEveryMode) {
