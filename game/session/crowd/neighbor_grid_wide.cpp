@@ -42,10 +42,10 @@ __attribute__((target("avx2"))) inline int Append(std::int32_t* list, int n, int
 }
 
 // Adds to eight members' sums (a member a lane) the unit vectors away from the candidates
-// at cand[list[0..n)] (list null: cand[0..n)) in that order, with crowd_math::UnitOrZero's
-// operations; candidates out of reach, or within 1e-5 (whose zero vectors add nothing), add
-// nothing.
-template <bool kListed>
+// list[0..n), in that order, with crowd_math::UnitOrZero's operations: candidate c at
+// cx[kStride * c], cy[kStride * c], cz[kStride * c]. Candidates out of reach, or within 1e-5
+// (whose zero vectors add nothing), add nothing.
+template <int kStride>
 __attribute__((target("avx2"))) inline void AddUnits(const float* px, const float* py,
                                                      const float* pz, float* sx, float* sy,
                                                      float* sz, const std::int32_t* list, int n,
@@ -55,7 +55,7 @@ __attribute__((target("avx2"))) inline void AddUnits(const float* px, const floa
   const __m256 ox = _mm256_load_ps(px), oy = _mm256_load_ps(py), oz = _mm256_load_ps(pz);
   __m256 ax = _mm256_load_ps(sx), ay = _mm256_load_ps(sy), az = _mm256_load_ps(sz);
   for (int i = 0; i < n; ++i) {
-    const int j = kListed ? list[i] : i;
+    const std::size_t j = static_cast<std::size_t>(kStride) * static_cast<std::size_t>(list[i]);
     const __m256 ex = _mm256_sub_ps(ox, _mm256_broadcast_ss(&cx[j]));
     const __m256 ey = _mm256_sub_ps(oy, _mm256_broadcast_ss(&cy[j]));
     const __m256 ez = _mm256_sub_ps(oz, _mm256_broadcast_ss(&cz[j]));
@@ -214,29 +214,33 @@ class IndexOrder {
  public:
   IndexOrder() {
     std::fill(std::begin(words_), std::end(words_), std::uint64_t{0});
-    std::fill(std::begin(summary_), std::end(summary_), std::uint64_t{0});
+    for (auto& s : summary_) std::fill(std::begin(s), std::end(s), std::uint64_t{0});
   }
 
-  // Calls fn(i) for the n distinct indices idx[0..n) in ascending order.
-  template <class Fn>
+  // Writes the n distinct indices idx[0..n), all in [lowest, highest], to out[0..n) in
+  // ascending order.
   void Sorted(const std::uint32_t* idx, int n, std::uint32_t lowest, std::uint32_t highest,
-              Fn&& fn) {
+              std::int32_t* out) {
+    int o = 0;
     for (std::uint64_t base = lowest & ~(kSpan - 1); base <= highest; base += kSpan) {
       for (int i = 0; i < n; ++i) {
         const std::uint64_t at = static_cast<std::uint64_t>(idx[i]) - base;
         if (at >= kSpan) continue;
         words_[at >> 6] |= std::uint64_t{1} << (at & 63u);
-        summary_[at >> 12] |= std::uint64_t{1} << ((at >> 6) & 63u);
+        // Four copies of the marks, taken in turn: consecutive indices often mark the same
+        // word, and one copy would make each mark wait for the last.
+        summary_[i & 3][at >> 12] |= std::uint64_t{1} << ((at >> 6) & 63u);
       }
       for (int s = 0; s < kSummaryWords; ++s) {
-        for (std::uint64_t marked = summary_[s]; marked != 0; marked &= marked - 1) {
+        std::uint64_t marked = summary_[0][s] | summary_[1][s] | summary_[2][s] | summary_[3][s];
+        summary_[0][s] = summary_[1][s] = summary_[2][s] = summary_[3][s] = 0;
+        for (; marked != 0; marked &= marked - 1) {
           const int w = 64 * s + __builtin_ctzll(marked);
           for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
-            fn(static_cast<std::uint32_t>(base + 64u * static_cast<std::uint64_t>(w) +
-                                          static_cast<std::uint64_t>(__builtin_ctzll(bits))));
+            out[o++] = static_cast<std::int32_t>(base + 64u * static_cast<std::uint64_t>(w) +
+                                                 static_cast<std::uint64_t>(__builtin_ctzll(bits)));
           words_[w] = 0;
         }
-        summary_[s] = 0;
       }
     }
   }
@@ -245,7 +249,7 @@ class IndexOrder {
   static constexpr int kWords = 1024, kSummaryWords = kWords / 64;
   static constexpr std::uint64_t kSpan = 64u * kWords;
   std::uint64_t words_[kWords];
-  std::uint64_t summary_[kSummaryWords];
+  std::uint64_t summary_[4][kSummaryWords];
 };
 
 // Sparse cells go by blocks of up to eight members that follow each other along a row of
@@ -265,7 +269,6 @@ __attribute__((target("avx2"))) void NeighborGrid::BlockSumsWide(std::size_t fir
   alignas(32) float px[8], py[8], pz[8], sx[8], sy[8], sz[8];
   alignas(32) std::int32_t list[kBlockSlots + 8];
   std::uint32_t idx[kBlockSlots + 8];
-  alignas(32) float cx[kBlockSlots], cy[kBlockSlots], cz[kBlockSlots];
   IndexOrder order;
   std::size_t single = first;  // the first member not yet summed
   for (std::size_t k = first; k < last;) {
@@ -319,15 +322,11 @@ __attribute__((target("avx2"))) void NeighborGrid::BlockSumsWide(std::size_t fir
       lowest = std::min(lowest, idx[i]);
       highest = std::max(highest, idx[i]);
     }
-    int o = 0;
-    order.Sorted(idx, n, lowest, highest, [&](std::uint32_t i) {
-      const engine::Vec3 q = byIndex_[i];
-      cx[o] = q.x;
-      cy[o] = q.y;
-      cz[o] = q.z;
-      ++o;
-    });
-    AddUnits<false>(px, py, pz, sx, sy, sz, nullptr, o, cx, cy, cz, reach, tiny);
+    order.Sorted(idx, n, lowest, highest, list);
+    // The candidates' coordinates straight from byIndex_.
+    static_assert(sizeof(engine::Vec3) == 3 * sizeof(float), "Vec3 is three packed floats");
+    const float* q = &byIndex_.data()->x;
+    AddUnits<3>(px, py, pz, sx, sy, sz, list, n, q, q + 1, q + 2, reach, tiny);
     for (int m = 0; m < members; ++m)
       sums[index_[k + static_cast<std::size_t>(m)]] = engine::Vec3(sx[m], sy[m], sz[m]);
     single = k = e;
@@ -392,8 +391,8 @@ __attribute__((target("avx2"))) void NeighborGrid::DenseSumsWide(std::size_t fir
               NearBox(x0, x1, z0, z1, _mm256_load_ps(&cx[c]), _mm256_load_ps(&cz[c]), reach));
         }
         const int m = 8 * b;
-        AddUnits<true>(&px[m], &py[m], &pz[m], &sx[m], &sy[m], &sz[m], list, n, cx, cy, cz, reach,
-                       tiny);
+        AddUnits<1>(&px[m], &py[m], &pz[m], &sx[m], &sy[m], &sz[m], list, n, cx, cy, cz, reach,
+                    tiny);
       }
     }
     for (int m = 0; m < members; ++m) sums[self[m]] = engine::Vec3(sx[m], sy[m], sz[m]);
