@@ -218,7 +218,7 @@ class IndexOrder {
   }
 
   // Writes the n distinct indices idx[0..n), all in [lowest, highest], to out[0..n) in
-  // ascending order.
+  // ascending order; out has room for n + 1.
   void Sorted(const std::uint32_t* idx, int n, std::uint32_t lowest, std::uint32_t highest,
               std::int32_t* out) {
     int o = 0;
@@ -231,15 +231,28 @@ class IndexOrder {
         // word, and one copy would make each mark wait for the last.
         summary_[i & 3][at >> 12] |= std::uint64_t{1} << ((at >> 6) & 63u);
       }
-      for (int s = 0; s < kSummaryWords; ++s) {
+      const std::uint64_t from = lowest > base ? (lowest - base) >> 12 : 0;
+      const std::uint64_t to = std::min<std::uint64_t>(kSummaryWords - 1, (highest - base) >> 12);
+      for (std::uint64_t s = from; s <= to; ++s) {
         std::uint64_t marked = summary_[0][s] | summary_[1][s] | summary_[2][s] | summary_[3][s];
         summary_[0][s] = summary_[1][s] = summary_[2][s] = summary_[3][s] = 0;
         for (; marked != 0; marked &= marked - 1) {
-          const int w = 64 * s + __builtin_ctzll(marked);
-          for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
-            out[o++] = static_cast<std::int32_t>(base + 64u * static_cast<std::uint64_t>(w) +
-                                                 static_cast<std::uint64_t>(__builtin_ctzll(bits)));
+          const std::uint64_t w = 64u * s + static_cast<std::uint64_t>(__builtin_ctzll(marked));
+          std::uint64_t bits = words_[w];
           words_[w] = 0;
+          const std::uint64_t at = base + 64u * w;
+          // A word mostly holds one mark or two: those without a branch that would go either
+          // way (an empty word's spare write lands where the next one goes, or past n).
+          out[o++] =
+              static_cast<std::int32_t>(at + static_cast<std::uint64_t>(__builtin_ctzll(bits)));
+          bits &= bits - 1;
+          out[o] = static_cast<std::int32_t>(
+              at + static_cast<std::uint64_t>(__builtin_ctzll(bits | (std::uint64_t{1} << 63))));
+          o += bits != 0 ? 1 : 0;
+          bits &= bits - 1;
+          for (; bits != 0; bits &= bits - 1)
+            out[o++] =
+                static_cast<std::int32_t>(at + static_cast<std::uint64_t>(__builtin_ctzll(bits)));
         }
       }
     }
