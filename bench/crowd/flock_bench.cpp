@@ -53,6 +53,25 @@ void BM_FlockPass(benchmark::State& state) {
   state.counters["workers"] = engine::Jobs::workerCount();
 }
 
+// The grid alone on one thread: build and every clone's separation sum, on the settled crowd
+// of each shape.
+void BM_SeparationSums(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CrowdFixture f(n, crowd_bench::ShapeDensity(state.range(1)), 60, state.range(1) == 2);
+  std::vector<Vec3> positions, sums(static_cast<std::size_t>(n));
+  for (const engine::Transform* t : f.transforms) positions.push_back(t->position());
+  NeighborGrid grid;
+  for (auto _ : state) {
+    grid.Build(positions.data(), positions.size(), f.settings.neighborDist);
+    grid.SeparationSums(0, positions.size(), sums.data());
+    benchmark::DoNotOptimize(sums.data());
+  }
+  state.counters["neighbours"] = f.MeanNeighbours();
+  state.counters["ns_per_clone"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
 bool SameBits(const void* a, const void* b, std::size_t bytes) {
   return std::memcmp(a, b, bytes) == 0;
 }
@@ -127,6 +146,10 @@ void BM_GridVersusFullScan(benchmark::State& state) {
 
 BENCHMARK(BM_FlockPass)
     ->ArgsProduct({{1000, 2000, 4000, 10000, 20000, 50000, 100000}, {0, 1, 2}})
+    ->ArgNames({"clones", "shape"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeparationSums)
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2}})
     ->ArgNames({"clones", "shape"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridVersusFullScan)
