@@ -268,7 +268,7 @@ class IndexOrder {
 // Sparse cells go by blocks of up to eight members that follow each other along a row of
 // cells, spanning at most this many columns, with at most this many slots around them;
 // blocks of fewer members go member by member.
-constexpr std::int32_t kBlockSpan = 3;
+constexpr std::uint32_t kBlockSpan = 3;
 constexpr int kBlockSlots = 512;
 constexpr int kMinBlock = 6;
 
@@ -285,25 +285,28 @@ __attribute__((target("avx2"))) void NeighborGrid::BlockSumsWide(std::size_t fir
   IndexOrder order;
   std::size_t single = first;  // the first member not yet summed
   for (std::size_t k = first; k < last;) {
-    const std::int32_t cell = static_cast<std::int32_t>(cell_[k]);
-    const std::int32_t row = cell / stride_, column = cell % stride_;
+    // Cells of different rows lie at least three apart (the border columns between them),
+    // so a block spans one row.
+    static_assert(kBlockSpan <= 3);
+    const std::uint32_t cell = cell_[k];
     std::size_t e = k + 1;
-    while (e < last && e - k < 8 && static_cast<std::int32_t>(cell_[e]) / stride_ == row &&
-           static_cast<std::int32_t>(cell_[e]) % stride_ - column < kBlockSpan)
-      ++e;
+    while (e < last && e - k < 8 && cell_[e] - cell < kBlockSpan) ++e;
     const int members = static_cast<int>(e - k);
+    if (members < kMinBlock) {
+      k = e;
+      continue;
+    }
     // The three rows of cells around the block's, from the column left of its first member
     // to the column right of its last.
-    const std::int32_t lastColumn = static_cast<std::int32_t>(cell_[e - 1]) % stride_;
     std::uint32_t from[3], to[3];
     std::uint32_t slots = 0;
     for (int r = 0; r < 3; ++r) {
-      const std::int32_t rowStart = (row + r - 1) * stride_;
-      from[r] = cellStart_[static_cast<std::size_t>(rowStart + column - 1)];
-      to[r] = cellStart_[static_cast<std::size_t>(rowStart + lastColumn + 2)];
+      const std::int64_t row = static_cast<std::int64_t>(r - 1) * stride_;
+      from[r] = cellStart_[static_cast<std::size_t>(cell + row - 1)];
+      to[r] = cellStart_[static_cast<std::size_t>(cell_[e - 1] + row + 2)];
       slots += to[r] - from[r];
     }
-    if (members < kMinBlock || slots > kBlockSlots) {
+    if (slots > kBlockSlots) {
       k = e;
       continue;
     }
