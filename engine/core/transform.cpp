@@ -54,6 +54,14 @@ void Transform::setLocalScale(Vec3 s) {
   MarkDirty();
 }
 
+const Mat4& Transform::SetLocalPoseAndRefresh(Vec3 p, const Quat& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  MarkDirty();  // once does what two setters' calls do: the second finds it dirty already
+  Refresh();
+  return world_;
+}
+
 const Mat4& Transform::localToWorldMatrix() const {
   Refresh();
   return world_;

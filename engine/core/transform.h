@@ -29,6 +29,9 @@ class Transform {
   void setLocalRotation(Quat q);
   void setLocalScale(Vec3 s);
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(FromEuler(degrees)); }
+  // setLocalPosition(p), setLocalRotation(q) and localToWorldMatrix() in one call, for
+  // loops that move thousands of transforms and read each world pose straight back.
+  const Mat4& SetLocalPoseAndRefresh(Vec3 p, const Quat& q);
 
   Vec3 position() const;
   Quat rotation() const;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/layers.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/time.h"
 #include "engine/jobs/parallel.h"
 #include "engine/physics/collider.h"
@@ -118,6 +119,7 @@ void CloneController::StepCrowd(CharacterViewController& character, CharacterSta
 namespace {
 // Clones per share of the parallel copy loops; fixed, so the shares do not depend on threads.
 constexpr std::size_t kShare = 1024;
+constexpr std::size_t kAhead = 8;
 std::size_t Shares(std::size_t n) {
   return (n + kShare - 1) / kShare;
 }
@@ -139,7 +141,15 @@ void CloneController::GatherAndSnapshot(const std::vector<CloneViewController*>&
   } context{
       clones.data(), transforms_.data(), velocities_.data(), velocitySlots_.data(), &pass_, n};
   engine::Jobs::ParallelForRange(Shares(n), 1, [c = &context](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin * kShare; i < std::min(c->n, end * kShare); ++i) {
+    const std::size_t last = std::min(c->n, end * kShare);
+    for (std::size_t i = begin * kShare; i < last; ++i) {
+      // Clones and their transforms lie all over the heap: ask for them a few steps ahead.
+      if (i + 2 * kAhead < last) {
+        const CloneViewController* ahead = c->clones[i + 2 * kAhead];
+        engine::Prefetch<64>(ahead);
+        engine::Prefetch<sizeof(engine::Vec3)>(&ahead->velocity);
+      }
+      if (i + kAhead < last) engine::Prefetch(&c->clones[i + kAhead]->transform());
       CloneViewController* clone = c->clones[i];
       engine::Transform& t = clone->transform();
       c->transforms[i] = &t;

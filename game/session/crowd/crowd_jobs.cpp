@@ -19,24 +19,21 @@ void UpdateBoidJob::Sum() const {
 float PoseWriter::Write(engine::Transform& transform, engine::Vec3 position,
                         engine::Quat rotation) {
   const engine::Transform* parent = transform.parent();
-  if (parent == nullptr) {
-    transform.setLocalPosition(position);
-    transform.setLocalRotation(rotation);
-  } else {
-    // The very operations of SetPositionAndRotation, with the inverses reused. The parents
-    // were refreshed before the pass and nothing moves them during it.
-    if (parent != parent_) {
-      parent_ = parent;
-      inverseMatrix_ = glm::inverse(parent->localToWorldMatrix());
-      inverseRotation_ = glm::inverse(parent->rotation());
-    }
-    transform.setLocalPosition(engine::Vec3(inverseMatrix_ * engine::Vec4(position, 1.0f)));
-    transform.setLocalRotation(inverseRotation_ * rotation);
-  }
   // Refreshed here, in parallel, so the readers after the crowd step (the casts' collider
-  // sync, the falls check, the renderer, the next snapshot) find the world pose ready
-  // instead of recomputing thousands of matrices one by one on the main thread.
-  return transform.localToWorldMatrix()[3].y;
+  // sync, the renderer, the next snapshot) find the world pose ready instead of recomputing
+  // thousands of matrices one by one on the main thread.
+  if (parent == nullptr) return transform.SetLocalPoseAndRefresh(position, rotation)[3].y;
+  // The very operations of SetPositionAndRotation, with the inverses reused. The parents
+  // were refreshed before the pass and nothing moves them during it.
+  if (parent != parent_) {
+    parent_ = parent;
+    inverseMatrix_ = glm::inverse(parent->localToWorldMatrix());
+    inverseRotation_ = glm::inverse(parent->rotation());
+  }
+  return transform
+      .SetLocalPoseAndRefresh(engine::Vec3(inverseMatrix_ * engine::Vec4(position, 1.0f)),
+                              inverseRotation_ * rotation)[3]
+      .y;
 }
 
 engine::Vec3 FlockingJob::Limit(engine::Vec3 inVec, float maxForce) {

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/prefetch.h"
 #include "engine/jobs/parallel.h"
 
 namespace {
 constexpr std::size_t kGrain = 256;
+constexpr std::size_t kAhead = 8;
 }  // namespace
 
 // The loop bodies below capture at most two pointers: std::function keeps such a callable
@@ -130,6 +132,11 @@ float FlockPass::SteerRange(const FlockingJob& job, const std::vector<engine::Tr
   // refreshed height and the velocity copy.
   auto write = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < std::min(to, written); ++i) {
+      // The transforms lie all over the heap: ask for them a few clones ahead.
+      if (i + kAhead < written) {
+        engine::Prefetch(clones[i + kAhead]);
+        if (velocityCopies) engine::Prefetch(velocityCopies[i + kAhead]);
+      }
       const float y = writer.Write(*clones[i], newPositions_[i], newRotations_[i]);
       if (y < lowest) lowest = y;
       if (velocityCopies) *velocityCopies[i] = velocities[i];

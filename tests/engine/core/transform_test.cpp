@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "core_fixture.h"
 #include "engine/core/game_object.h"
@@ -90,6 +93,64 @@ TEST_F(CoreTest, MovesReachChildrenReadOrWatchedSinceTheLastMove) {
   };
   watch(false);
   watch(true);
+}
+
+TEST_F(CoreTest, SetLocalPoseAndRefreshDoesWhatTheSettersAndTheRefreshDo) {
+  // Bit for bit, with or without a parent (its cache fresh or stale), for unit, non-unit,
+  // zero and NaN rotations and signed zeros; the watcher's flag and the child's move too.
+  const float nan = std::nanf("");
+  const struct {
+    Vec3 p;
+    engine::Quat q;
+  } poses[] = {{{1.5f, -2.0f, 3.25f}, engine::FromEuler({10, 20, 30})},
+               {{-0.0f, 0.0f, -0.0f}, engine::Quat(2.0f, -0.0f, 0.0f, -0.5f)},
+               {{4.0f, 5.0f, 6.0f}, engine::Quat(0.0f, 0.0f, 0.0f, 0.0f)},
+               {{nan, 1.0f, 2.0f}, engine::Quat(nan, 0.0f, 1.0f, 0.0f)}};
+  // Any NaN stands for all: which operand's payload a NaN result carries depends on the
+  // operand order the compiler picks.
+  auto bits = [](const auto& v) {
+    std::vector<std::uint32_t> out(sizeof(v) / 4);
+    std::memcpy(out.data(), &v, sizeof(v));
+    for (std::uint32_t& b : out)
+      if ((b & 0x7f800000u) == 0x7f800000u && (b & 0x007fffffu) != 0) b = 0x7fc00000u;
+    return out;
+  };
+  for (int parent = 0; parent < 3; ++parent) {
+    for (const auto& pose : poses) {
+      SCOPED_TRACE(testing::Message() << "parent kind " << parent << " pose x " << pose.p.x);
+      engine::Transform* twins[2];
+      engine::Transform* children[2];
+      std::uint8_t flags[2] = {0, 0};
+      for (int k = 0; k < 2; ++k) {
+        engine::GameObject* holder = parent ? scene().CreateObject("parent") : nullptr;
+        if (holder) {
+          holder->transform().setLocalPosition({1, 2, 3});
+          holder->transform().setLocalRotation(engine::FromEuler({0, 40, 5}));
+          holder->transform().setLocalScale({2, 0.5f, 1});
+          if (parent == 2) (void)holder->transform().position();
+        }
+        auto* g = scene().CreateObject("t", holder ? &holder->transform() : nullptr);
+        auto* c = scene().CreateObject("child", &g->transform());
+        c->transform().setLocalPosition({0, 0, 1});
+        (void)c->transform().position();
+        g->transform().SetChangeFlag(&flags[k]);
+        twins[k] = &g->transform();
+        children[k] = &c->transform();
+      }
+      twins[0]->setLocalPosition(pose.p);
+      twins[0]->setLocalRotation(pose.q);
+      const engine::Mat4 expected = twins[0]->localToWorldMatrix();
+      const engine::Mat4& got = twins[1]->SetLocalPoseAndRefresh(pose.p, pose.q);
+      EXPECT_EQ(bits(got), bits(expected));
+      EXPECT_TRUE(twins[1]->worldPoseCached());
+      EXPECT_EQ(bits(twins[1]->localPosition()), bits(twins[0]->localPosition()));
+      EXPECT_EQ(bits(twins[1]->localRotation()), bits(twins[0]->localRotation()));
+      EXPECT_EQ(bits(twins[1]->rotation()), bits(twins[0]->rotation()));
+      EXPECT_EQ(flags[1], flags[0]);
+      EXPECT_EQ(bits(children[1]->position()), bits(children[0]->position()));
+      for (engine::Transform* t : twins) t->SetChangeFlag(nullptr);
+    }
+  }
 }
 
 TEST(MathTest, EulerRoundTripsAndAxisConventions) {
