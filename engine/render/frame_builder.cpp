@@ -24,6 +24,10 @@ namespace {
 constexpr int kBatchIdleFrames = 120;
 // How many objects ahead the walks ask for memory.
 constexpr std::size_t kAhead = 8;
+// Renderers (and ropes) per job: fewer are walked on the calling thread, where a hand-off
+// would cost more than it saves.
+constexpr std::size_t kMeshGrain = 1024;
+constexpr std::size_t kLineGrain = 2048;
 
 float MaxScale(const Mat4& m) {
   return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
@@ -198,8 +202,23 @@ void FrameBuilder::PlaceShadow(MeshDraw& d, float footprint, bool probe) const {
 
 void FrameBuilder::CollectMeshes(FrameData& frame) {
   const std::vector<MeshRenderer*>& live = MeshRenderer::live();
+  slots_.clear();
+  placedModel_ = nullptr;  // batches are listed in the frame by their first BatchFor
+  if (live.size() <= kMeshGrain || Jobs::workerCount() == 1) {
+    // Few renderers or one thread: a single walk reads, places and fills each in turn.
+    MeshDraw d;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      if (i + 2 * kAhead < live.size()) Prefetch(live[i + 2 * kAhead]);
+      if (i + kAhead < live.size()) Prefetch(&live[i + kAhead]->transform());
+      GatherMesh(*live[i], true, d);
+      if (d.state == MeshDraw::State::None) continue;
+      PlaceMesh(d, frame);
+      FillMesh(d, frame);
+    }
+    return;
+  }
   meshDraws_.resize(live.size());
-  Jobs::ParallelForRange(live.size(), 256, [this](std::size_t begin, std::size_t end) {
+  Jobs::ParallelForRange(live.size(), kMeshGrain, [this](std::size_t begin, std::size_t end) {
     const std::vector<MeshRenderer*>& renderers = MeshRenderer::live();
     for (std::size_t i = begin; i < end; ++i) {
       // Ask for the renderers, then for their objects and transforms, a few steps ahead.
@@ -211,79 +230,78 @@ void FrameBuilder::CollectMeshes(FrameData& frame) {
   });
   // Places in renderer order, so the batches list their instances as a walk in that order
   // would, whatever the number of threads.
-  slots_.clear();
-  placedModel_ = nullptr;  // batches are listed in the frame by their first BatchFor
   for (std::size_t i = 0; i < live.size(); ++i) {
     MeshDraw& d = meshDraws_[i];
     if (d.state == MeshDraw::State::Deferred) GatherMesh(*live[i], true, d);
     if (d.state == MeshDraw::State::None) continue;
     if (d.shadow == MeshDraw::Shadow::Probe) PlaceShadow(d, d.shadowRadius, true);
-    if (d.visible) {
-      d.slot = static_cast<std::uint32_t>(slots_.size());
-      if (d.model) {
-        if (d.model != placedModel_ || d.material != placedMaterial_) {
-          placedModel_ = d.model;
-          placedMaterial_ = d.material;
-          placedBatches_.clear();
-          for (const ModelPart& part : d.model->parts()) {
-            if (part.mesh) placedBatches_.push_back(&BatchFor(part.mesh.get(), d.material, frame));
-          }
-        }
-        for (MeshBatch* b : placedBatches_) {
-          slots_.push_back({b, static_cast<std::uint32_t>(b->instances.size())});
-          b->instances.resize(b->instances.size() + 1);
-        }
-      } else {
-        MeshBatch& b = BatchFor(d.mesh, d.material, frame);
-        slots_.push_back({&b, static_cast<std::uint32_t>(b.instances.size())});
-        b.instances.resize(b.instances.size() + 1);
-      }
-    }
-    if (d.shadow == MeshDraw::Shadow::Drawn) {
-      d.shadowIn = static_cast<std::uint32_t>(frame.shadows.size());
-      frame.shadows.resize(frame.shadows.size() + 1);
-    }
+    PlaceMesh(d, frame);
   }
   filling_ = &frame;
-  Jobs::ParallelForRange(live.size(), 256, [this](std::size_t begin, std::size_t end) {
-    FillMeshes(begin, end, *filling_);
+  Jobs::ParallelForRange(live.size(), kMeshGrain, [this](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      // Renderers posed on their own keep their part matrices apart, on the heap.
+      if (i + kAhead < end) {
+        const MeshDraw& ahead = meshDraws_[i + kAhead];
+        if (ahead.state != MeshDraw::State::None && ahead.parts) {
+          const auto* p = reinterpret_cast<const char*>(ahead.parts);
+          const auto bytes = static_cast<std::size_t>(ahead.model->meshPartCount()) * sizeof(Mat4);
+          for (std::size_t b = 0; b < bytes; b += 64) __builtin_prefetch(p + b);
+        }
+      }
+      if (meshDraws_[i].state != MeshDraw::State::None) FillMesh(meshDraws_[i], *filling_);
+    }
   });
   filling_ = nullptr;
 }
 
-void FrameBuilder::FillMeshes(std::size_t begin, std::size_t end, FrameData& frame) const {
-  const Vec4 shadowColor(Vec3(RenderSettings::Get().blobShadowColor), 1.0f);
-  for (std::size_t i = begin; i < end; ++i) {
-    // Renderers posed on their own keep their part matrices apart, on the heap.
-    if (i + kAhead < end) {
-      const MeshDraw& ahead = meshDraws_[i + kAhead];
-      if (ahead.parts) {
-        const auto* p = reinterpret_cast<const char*>(ahead.parts);
-        for (std::size_t b = 0;
-             b < static_cast<std::size_t>(ahead.model->meshPartCount()) * sizeof(Mat4); b += 64)
-          __builtin_prefetch(p + b);
-      }
-    }
-    const MeshDraw& d = meshDraws_[i];
-    if (d.state == MeshDraw::State::None) continue;
-    if (d.visible) {
-      const Slot* slot = &slots_[d.slot];
-      if (d.model) {
-        std::size_t k = 0;
+void FrameBuilder::PlaceMesh(MeshDraw& d, FrameData& frame) {
+  if (d.visible) {
+    d.slot = static_cast<std::uint32_t>(slots_.size());
+    if (d.model) {
+      if (d.model != placedModel_ || d.material != placedMaterial_) {
+        placedModel_ = d.model;
+        placedMaterial_ = d.material;
+        placedBatches_.clear();
         for (const ModelPart& part : d.model->parts()) {
-          if (!part.mesh) continue;
-          slot->batch->instances[slot->index] = {d.world * d.parts[k++], d.color * part.tint};
-          ++slot;
+          if (part.mesh) placedBatches_.push_back(&BatchFor(part.mesh.get(), d.material, frame));
         }
-      } else {
-        slot->batch->instances[slot->index] = {d.world, d.color};
       }
+      for (MeshBatch* b : placedBatches_) {
+        slots_.push_back({b, static_cast<std::uint32_t>(b->instances.size())});
+        b->instances.resize(b->instances.size() + 1);
+      }
+    } else {
+      MeshBatch& b = BatchFor(d.mesh, d.material, frame);
+      slots_.push_back({&b, static_cast<std::uint32_t>(b.instances.size())});
+      b.instances.resize(b.instances.size() + 1);
     }
-    if (d.shadow == MeshDraw::Shadow::Drawn) {
-      Mat4 s = glm::translate(Mat4(1.0f), d.shadowAt);
-      s = glm::scale(s, Vec3(d.shadowRadius, 1.0f, d.shadowRadius));
-      frame.shadows[d.shadowIn] = {s, Vec4(Vec3(shadowColor), d.shadowAlpha)};
+  }
+  if (d.shadow == MeshDraw::Shadow::Drawn) {
+    d.shadowIn = static_cast<std::uint32_t>(frame.shadows.size());
+    frame.shadows.resize(frame.shadows.size() + 1);
+  }
+}
+
+void FrameBuilder::FillMesh(const MeshDraw& d, FrameData& frame) const {
+  if (d.visible) {
+    const Slot* slot = &slots_[d.slot];
+    if (d.model) {
+      std::size_t k = 0;
+      for (const ModelPart& part : d.model->parts()) {
+        if (!part.mesh) continue;
+        slot->batch->instances[slot->index] = {d.world * d.parts[k++], d.color * part.tint};
+        ++slot;
+      }
+    } else {
+      slot->batch->instances[slot->index] = {d.world, d.color};
     }
+  }
+  if (d.shadow == MeshDraw::Shadow::Drawn) {
+    Mat4 s = glm::translate(Mat4(1.0f), d.shadowAt);
+    s = glm::scale(s, Vec3(d.shadowRadius, 1.0f, d.shadowRadius));
+    const Vec4& c = RenderSettings::Get().blobShadowColor;
+    frame.shadows[d.shadowIn] = {s, Vec4(Vec3(c), d.shadowAlpha)};
   }
 }
 
@@ -308,7 +326,7 @@ void FrameBuilder::CollectLines(FrameData& frame) {
   // Which lines draw anything, found on the workers: a crowd holds thousands of ropes, most
   // of them held in the hand, and each lies elsewhere on the heap.
   lineDrawn_.resize(live.size());
-  Jobs::ParallelForRange(live.size(), 512, [this](std::size_t begin, std::size_t end) {
+  Jobs::ParallelForRange(live.size(), kLineGrain, [this](std::size_t begin, std::size_t end) {
     const std::vector<LineRenderer*>& lines = LineRenderer::live();
     for (std::size_t i = begin; i < end; ++i) {
       if (i + kAhead < end) Prefetch(lines[i + kAhead]);

@@ -124,7 +124,9 @@ class FrameBuilder {
   // is game code, so shadows that need it are left to the main thread as well.
   void GatherMesh(const MeshRenderer& r, bool onMain, MeshDraw& d) const;
   void PlaceShadow(MeshDraw& d, float footprint, bool probe) const;
-  void FillMeshes(std::size_t begin, std::size_t end, FrameData& frame) const;
+  // Hands out the places of a gathered renderer's instances (and shadow), then fills them.
+  void PlaceMesh(MeshDraw& d, FrameData& frame);
+  void FillMesh(const MeshDraw& d, FrameData& frame) const;
   void CollectInstanceSets(FrameData& frame);
   void CollectLines(FrameData& frame);
   void CollectDebugLines(FrameData& frame);

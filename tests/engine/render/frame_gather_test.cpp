@@ -109,7 +109,7 @@ class FrameGatherTest : public SceneTest {
 };
 
 TEST_F(FrameGatherTest, EveryWorkerCountGivesTheFrameOfAWalkInRendererOrder) {
-  BuildMixedScene(1500);  // several chunks of renderers per worker
+  BuildMixedScene(3000);  // several jobs of renderers
   const Snapshot serial = Gather(0);
   ASSERT_FALSE(serial.batches.empty());
   ASSERT_FALSE(serial.shadows.empty());
@@ -155,7 +155,7 @@ TEST_F(FrameGatherTest, AMovedRendererIsDrawnWhereItIsNow) {
   engine::Jobs::SetWorkerCount(2);
   engine::GameObject* parent = scene().CreateObject("Parent");
   std::vector<engine::MeshRenderer*> boxes;
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < 2400; ++i) {
     engine::GameObject* g = scene().CreateObject("Box");
     g->transform().SetParent(&parent->transform());
     g->transform().setLocalPosition(Vec3(static_cast<float>(i % 30) * 0.2f - 3.0f, 0, 5));
@@ -179,7 +179,7 @@ TEST_F(FrameGatherTest, AMovedRendererIsDrawnWhereItIsNow) {
 }
 
 TEST_F(FrameGatherTest, TheGroundProbeIsAskedOnTheMainThreadOnly) {
-  BuildMixedScene(800);
+  BuildMixedScene(2500);
   const std::thread::id main = std::this_thread::get_id();
   int calls = 0, offThread = 0;
   engine::RenderSettings::Get().groundProbe = [&](Vec3 p, float& ground) {
