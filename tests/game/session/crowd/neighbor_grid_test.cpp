@@ -95,16 +95,23 @@ std::vector<Vec3> Strays() {
   return Shuffled(p, 7);
 }
 
+// `count` members spread evenly over a disc `density` members to the unit of area, on ground
+// that is not quite flat.
+std::vector<Vec3> FlatDisc(engine::Random& rng, int count, float density) {
+  std::vector<Vec3> p;
+  const float r = std::sqrt(static_cast<float>(count) / (engine::kPi * density));
+  for (int i = 0; i < count; ++i) {
+    const float a = rng.Range(0.0f, 6.2831853f), d = r * std::sqrt(rng.Value());
+    p.push_back(Vec3(d * std::cos(a), rng.Range(-0.05f, 0.05f), d * std::sin(a)));
+  }
+  return p;
+}
+
 // A crowd standing behind the menu packs to a few hundred neighbours each, with a clump of
 // exact duplicates and a ring of clones exactly one radius out from some of it.
 std::vector<Vec3> IdleCrowd() {
   engine::Random rng(9);
-  std::vector<Vec3> p;
-  const float r = std::sqrt(3000.0f / (engine::kPi * 45.0f));
-  for (int i = 0; i < 3000; ++i) {
-    const float a = rng.Range(0.0f, 6.2831853f), d = r * std::sqrt(rng.Value());
-    p.push_back(Vec3(d * std::cos(a), rng.Range(-0.05f, 0.05f), d * std::sin(a)));
-  }
+  std::vector<Vec3> p = FlatDisc(rng, 3000, 45.0f);
   for (int i = 0; i < 200; ++i) p.push_back(p[static_cast<std::size_t>(i % 20)]);
   for (int i = 0; i < 100; ++i) p.push_back(p[static_cast<std::size_t>(i)] + Vec3(0, 0, 1.5f));
   return Shuffled(p, 10);
@@ -114,12 +121,7 @@ std::vector<Vec3> IdleCrowd() {
 // the rows of cells, some exactly one radius apart and some coinciding.
 std::vector<Vec3> PackedCrowd() {
   engine::Random rng(11);
-  std::vector<Vec3> p;
-  const float r = std::sqrt(2000.0f / (engine::kPi * 2.2f));
-  for (int i = 0; i < 2000; ++i) {
-    const float a = rng.Range(0.0f, 6.2831853f), d = r * std::sqrt(rng.Value());
-    p.push_back(Vec3(d * std::cos(a), rng.Range(-0.05f, 0.05f), d * std::sin(a)));
-  }
+  std::vector<Vec3> p = FlatDisc(rng, 2000, 2.2f);
   for (int i = 0; i < 60; ++i) p.push_back(p[static_cast<std::size_t>(i)] + Vec3(1.5f, 0, 0));
   for (int i = 0; i < 20; ++i) p.push_back(p[static_cast<std::size_t>(i * 3)]);
   return Shuffled(p, 12);
