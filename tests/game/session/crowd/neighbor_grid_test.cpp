@@ -107,6 +107,17 @@ std::vector<Vec3> FlatDisc(engine::Random& rng, int count, float density) {
   return p;
 }
 
+// The four-lane path, which processors without eight lanes take, gives the same bits as the
+// sums the grid gave.
+void ExpectNarrowLanesAgree(const NeighborGrid& grid, const std::vector<Vec3>& sums) {
+  if (!NeighborGrid::WideLanesAvailable()) return;
+  std::vector<Vec3> narrow(sums.size(), Vec3(7.0f));
+  NeighborGrid::UseWideLanes(false);
+  grid.SeparationSums(0, sums.size(), narrow.data());
+  NeighborGrid::UseWideLanes(true);
+  EXPECT_EQ(std::memcmp(sums.data(), narrow.data(), sizeof(Vec3) * sums.size()), 0);
+}
+
 // A crowd standing behind the menu packs to a few hundred neighbours each, with a clump of
 // exact duplicates and a ring of clones exactly one radius out from some of it.
 std::vector<Vec3> IdleCrowd() {
@@ -160,14 +171,7 @@ TEST_P(NeighborGridTest, FindsExactlyTheFullScansNeighbours) {
   for (std::size_t b = 0; b < p.size(); b += 37)
     grid.SeparationSums(b, std::min(b + 37, p.size()), pieces.data());
   ASSERT_EQ(std::memcmp(sums.data(), pieces.data(), sizeof(Vec3) * p.size()), 0);
-  if (NeighborGrid::WideLanesAvailable()) {
-    // The four-lane path, which processors without eight lanes take, gives the same bits.
-    std::vector<Vec3> narrow(p.size(), Vec3(7.0f));
-    NeighborGrid::UseWideLanes(false);
-    grid.SeparationSums(0, p.size(), narrow.data());
-    NeighborGrid::UseWideLanes(true);
-    ASSERT_EQ(std::memcmp(sums.data(), narrow.data(), sizeof(Vec3) * p.size()), 0);
-  }
+  ExpectNarrowLanesAgree(grid, sums);
   for (std::size_t k = 0; k < grid.count(); ++k) {
     const std::size_t i = grid.MemberAt(k);
     std::vector<std::uint32_t> expected, found;
@@ -221,13 +225,7 @@ TEST(NeighborGridEdgeTest, ClumpsWithFarApartIndices) {
   grid.Build(p.data(), p.size(), 1.5f);
   std::vector<Vec3> sums(p.size(), Vec3(7.0f));
   grid.SeparationSums(0, p.size(), sums.data());
-  if (NeighborGrid::WideLanesAvailable()) {
-    std::vector<Vec3> narrow(p.size(), Vec3(7.0f));
-    NeighborGrid::UseWideLanes(false);
-    grid.SeparationSums(0, p.size(), narrow.data());
-    NeighborGrid::UseWideLanes(true);
-    ASSERT_EQ(std::memcmp(sums.data(), narrow.data(), sizeof(Vec3) * p.size()), 0);
-  }
+  ExpectNarrowLanesAgree(grid, sums);
   std::vector<bool> inClump(p.size(), false);
   for (std::size_t i : clump) inClump[i] = true;
   for (std::size_t i = 0; i < p.size(); ++i) {
