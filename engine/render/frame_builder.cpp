@@ -237,22 +237,23 @@ void FrameBuilder::CollectMeshes(FrameData& frame) {
     if (d.shadow == MeshDraw::Shadow::Probe) PlaceShadow(d, d.shadowRadius, true);
     PlaceMesh(d, frame);
   }
-  filling_ = &frame;
-  Jobs::ParallelForRange(live.size(), kMeshGrain, [this](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      // Renderers posed on their own keep their part matrices apart, on the heap.
-      if (i + kAhead < end) {
-        const MeshDraw& ahead = meshDraws_[i + kAhead];
-        if (ahead.state != MeshDraw::State::None && ahead.parts) {
-          const auto* p = reinterpret_cast<const char*>(ahead.parts);
-          const auto bytes = static_cast<std::size_t>(ahead.model->meshPartCount()) * sizeof(Mat4);
-          for (std::size_t b = 0; b < bytes; b += 64) __builtin_prefetch(p + b);
+  // Two pointers captured: std::function keeps the body in place instead of on the heap.
+  Jobs::ParallelForRange(
+      live.size(), kMeshGrain, [this, f = &frame](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+          // Renderers posed on their own keep their part matrices apart, on the heap.
+          if (i + kAhead < end) {
+            const MeshDraw& ahead = meshDraws_[i + kAhead];
+            if (ahead.state != MeshDraw::State::None && ahead.parts) {
+              const auto* p = reinterpret_cast<const char*>(ahead.parts);
+              const auto bytes =
+                  static_cast<std::size_t>(ahead.model->meshPartCount()) * sizeof(Mat4);
+              for (std::size_t b = 0; b < bytes; b += 64) __builtin_prefetch(p + b);
+            }
+          }
+          if (meshDraws_[i].state != MeshDraw::State::None) FillMesh(meshDraws_[i], *f);
         }
-      }
-      if (meshDraws_[i].state != MeshDraw::State::None) FillMesh(meshDraws_[i], *filling_);
-    }
-  });
-  filling_ = nullptr;
+      });
 }
 
 void FrameBuilder::PlaceMesh(MeshDraw& d, FrameData& frame) {

@@ -155,7 +155,6 @@ class FrameBuilder {
   std::vector<MeshDraw> meshDraws_;
   std::vector<Slot> slots_;
   std::vector<std::uint8_t> lineDrawn_;  // per live line renderer
-  FrameData* filling_ = nullptr;         // the frame the workers fill
   // The batches of the drawn parts of the last model and material placed.
   const Model* placedModel_ = nullptr;
   const Material* placedMaterial_ = nullptr;
